@@ -1,0 +1,119 @@
+// frontend/uci.cpp: the command loop.
+#include "frontend/uci.h"
+
+#include "eval/eval.h"
+#include "frontend/util.h"
+#include "hash/hash.h"
+#include "position/fen.h"
+#include "position/tests.h"
+#include "search/think.h"
+
+std::atomic<bool> StopFlag{false};
+std::atomic<bool> PonderSearch{false};
+std::atomic<bool> PonderOption{true};
+ThreadId SearchThreadId = 0;
+
+bool SearchRunning() {
+    if (SearchThreadId != 0 && ThreadHasEnded(SearchThreadId)) SearchThreadId = 0;
+    return SearchThreadId != 0;
+}
+
+void StopSearchAndWait() {
+    if (SearchThreadId == 0) return;
+    StopFlag.store(true, std::memory_order_relaxed);
+    WaitForThread(SearchThreadId);
+    SearchThreadId = 0;
+}
+
+namespace {
+
+void SetOptionCommand(std::string& rest) {
+    NextWord(rest, ' ');  // "name"
+    const std::string option = ToUpper(NextWord(rest, ' '));
+    if (option == "HASH") {
+        StopSearchAndWait();
+        HashOptionCommand(rest);
+    } else if (option == "PONDER") {
+        NextWord(rest, ' ');  // "value"
+        const std::string value = ToUpper(NextWord(rest, ' '));
+        if (value == "TRUE") PonderOption.store(true, std::memory_order_relaxed);
+        if (value == "FALSE") PonderOption.store(false, std::memory_order_relaxed);
+    } else if (option == "CLEAR") {
+        if (ToUpper(rest) != "HASH") return;
+        StopSearchAndWait();
+        ClearHashCommand(rest);
+    }
+}
+
+void UciCommand() {
+    WriteLine("id name Kovrant v 1.1d");
+    WriteLine("id author Selvardin");
+    WriteLine("option name Hash type spin default 32 min 4 max 512");
+    WriteLine("option name Ponder type check default true");
+    WriteLine("option name Clear Hash type button");
+    WriteLine("uciok");
+}
+
+}  // namespace
+
+bool HandleCommand(const std::string& line) {
+    std::string rest = line;
+    const std::string command = ToUpper(NextWord(rest, ' '));
+    if (command == "QUIT" || command == "EXIT") return false;
+    if (command == "UCI") {
+        UciCommand();
+    } else if (command == "ISREADY") {
+        WriteLine("readyok");
+    } else if (command == "UCINEWGAME") {
+        StopSearchAndWait();
+        NewGameCommand();
+    } else if (command == "POSITION") {
+        StopSearchAndWait();
+        PositionCommand(rest);
+    } else if (command == "GO") {
+        StopSearchAndWait();
+        GoCommand(rest);
+    } else if (command == "SETOPTION") {
+        SetOptionCommand(rest);
+    } else if (command == "PONDERHIT") {
+        PonderSearch.store(false, std::memory_order_relaxed);
+    } else if (command == "STOP") {
+        StopFlag.store(true, std::memory_order_relaxed);
+    } else if (command == "TEST") {
+        if (!SearchRunning()) PerftTest(6, StartFen);
+    } else if (command == "PERFT") {
+        if (!SearchRunning()) PerftCommand(rest);
+    } else if (command == "BENCH") {
+        if (!SearchRunning()) BenchCommand(rest);
+    } else if (command == "EVAL") {
+        if (!SearchRunning()) EvalCommand(rest);
+    }
+    return true;
+}
+
+void CommandLoop() {
+    for (;;) {
+        const std::string line = ReadLine();
+        if (line.empty() && InputEnded) {
+            // The controller has gone: a search that ends by itself may finish and
+            // answer; one that would wait for STOP is stopped.
+            if (SearchRunning()) {
+                if (!SearchEndsByItself()) StopFlag.store(true, std::memory_order_relaxed);
+                WaitForThread(SearchThreadId);
+                SearchThreadId = 0;
+            }
+            return;
+        }
+        if (SearchThreadId != 0) {
+            if (ThreadHasEnded(SearchThreadId))
+                SearchThreadId = 0;
+            else
+                PauseWhileSearching();
+        }
+        if (!HandleCommand(line)) {
+            if (SearchThreadId != 0 && !ThreadHasEnded(SearchThreadId)) EndProcess(0);
+            SearchThreadId = 0;
+            return;
+        }
+    }
+}

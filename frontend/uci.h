@@ -1,0 +1,25 @@
+// frontend/uci.h: the command loop and the flags that steer a running search.
+#pragma once
+#include <atomic>
+#include <string>
+
+#include "platform/platform.h"
+
+// The only state shared with a running search thread (relaxed order is enough).
+extern std::atomic<bool> StopFlag;      // written by STOP and the search's own poll; cleared by GO
+extern std::atomic<bool> PonderSearch;  // written by GO (ponder) and PONDERHIT; read by the search
+extern std::atomic<bool> PonderOption;  // written by SETOPTION Ponder; read when bestmove is written
+// The search thread that the last GO started; 0 when none is known to run. Main thread only.
+extern ThreadId SearchThreadId;
+
+// Reads and handles command lines until QUIT or EXIT (or the end of input).
+void CommandLoop();
+
+// Handles one command line; false when it was QUIT or EXIT.
+bool HandleCommand(const std::string& line);
+
+// True while the last started search thread has not ended; forgets an ended one.
+bool SearchRunning();
+// Stops a running search as STOP would and waits until its thread has ended (its
+// bestmove is written). Nothing happens when no search runs.
+void StopSearchAndWait();

@@ -1,0 +1,153 @@
+// frontend/util.cpp: console lines, words, the clock and the random generator.
+#include "frontend/util.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/platform.h"
+
+std::int64_t StartTime = 0;
+std::mt19937 RandomGenerator;
+bool InputEnded = false;
+
+namespace {
+std::mutex OutputLock;           // one whole line at a time, whichever thread writes
+bool PendingLineFeed = false;    // the last line ended in CR: a following LF belongs to it
+}  // namespace
+
+std::string ReadLine() {
+    std::string line;
+    if (InputEnded) return line;
+    for (;;) {
+        const int byte = ReadInputByte();
+        if (byte < 0) {
+            InputEnded = true;
+            return line;
+        }
+        if (byte == '\n' && PendingLineFeed && line.empty()) {
+            PendingLineFeed = false;
+            continue;
+        }
+        PendingLineFeed = false;
+        if (byte == '\n') return line;
+        if (byte == '\r') {
+            PendingLineFeed = true;
+            return line;
+        }
+        line.push_back(char(byte));
+    }
+}
+
+void WriteLine(std::string_view text) {
+    std::lock_guard<std::mutex> hold(OutputLock);
+    if (!WriteRawLine(text.data(), text.size())) ExitNow(1);
+}
+
+void WriteUnflushedLine(std::string_view text) {
+    std::lock_guard<std::mutex> hold(OutputLock);
+    WriteBufferedLine(text.data(), text.size());
+}
+
+void EndProcess(int status) {
+    OutputLock.lock();  // held to the end: no other line starts or finishes half-written
+    ExitNow(status);
+}
+
+void Diagnose(std::string_view text) {
+    std::string line = "kovrant: ";
+    line.append(text);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string NextWord(std::string& rest, char separator) {
+    const std::size_t at = rest.find(separator);
+    std::string word;
+    if (at == std::string::npos) {
+        word.swap(rest);
+        rest.clear();
+    } else {
+        word = rest.substr(0, at);
+        rest.erase(0, at + 1);
+    }
+    return word;
+}
+
+std::string ToUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+std::string ToLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool ParseInteger(std::string_view word, std::int32_t& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+    if (i == word.size()) return false;
+    std::int64_t magnitude = 0;
+    for (; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') return false;
+        if (magnitude <= INT64_C(1) << 32) magnitude = magnitude * 10 + (word[i] - '0');
+    }
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    value = signedValue > INT32_MAX ? INT32_MAX : signedValue < INT32_MIN ? INT32_MIN : std::int32_t(signedValue);
+    return true;
+}
+
+std::string FormatReal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::string out(text);
+    // "%.15g" may choose an exponent for huge values; these reports never reach them,
+    // but keep plain notation anyway.
+    if (out.find('e') != std::string::npos) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        out = text;
+    }
+    const char separator = DecimalSeparator();
+    for (char& c : out)
+        if (c == '.') c = separator;
+    return out;
+}
+
+void StartClock() { StartTime = ClockMicros(); }
+
+std::int64_t ElapsedMs() { return (ClockMicros() - StartTime) / 1000; }
+
+void SeedRandom(std::uint32_t seed) { RandomGenerator.seed(seed); }
+
+std::uint32_t RandomBelow(std::uint32_t n) {
+    // Rejection keeps every value equally likely and the sequence the same on every build.
+    const std::uint32_t limit = std::uint32_t(0xFFFFFFFFu - (0xFFFFFFFFu % n + 1) % n);
+    for (;;) {
+        const std::uint32_t draw = std::uint32_t(RandomGenerator());
+        if (draw <= limit) return draw % n;
+    }
+}
+
+void LineBuffer::Append(std::string_view part) {
+    for (char c : part)
+        if (length < Capacity) text[length++] = c;
+}
+
+void LineBuffer::AppendInt(std::int64_t value) {
+    char digits[24];
+    int count = 0;
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0 && length < Capacity) text[length++] = '-';
+    while (count > 0 && length < Capacity) text[length++] = digits[--count];
+}

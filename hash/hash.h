@@ -1,0 +1,73 @@
+// hash/hash.h: Zobrist keys, and the transposition and pawn tables.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "position/board.h"
+
+// Key tables: filled once by InitKeys at start-up (bench re-draws them), read-only otherwise.
+extern std::uint64_t PieceKeys[13][128];  // [PieceIndex 1..12][square]; row 0 unused
+extern std::uint64_t CastleKeys[5];       // [castling right 1..4]; [0] unused
+extern std::uint64_t EpKeys[256];         // [epSquare]; EpKeys[NoSquare] stays 0
+extern std::uint32_t PawnKeys[3][128];    // [1 white, 2 black][square]; row 0 unused
+extern std::uint64_t SideKey;             // xored in when black is to move
+
+struct TableEntry {
+    std::uint64_t key;       // full key of the stored position
+    std::uint8_t depth;      // remaining depth of the search that stored it
+    std::uint8_t age;        // SearchGeneration when written
+    std::int32_t score;      // from the stored position's side to move
+    Move move;               // best move, 0 for none
+    std::uint8_t bound;      // UpperBound, ExactBound, LowerBound; NoBound only when empty
+    bool mateThreat;
+};
+static_assert(sizeof(TableEntry) == 24, "the Hash option counts 24 bytes an entry");
+
+struct PawnEntry {
+    std::uint32_t pawnKey;
+    std::uint8_t pawnCounts;  // black pawns * 16 + white pawns
+    std::int32_t pawnScore;   // white's point of view
+};
+static_assert(sizeof(PawnEntry) == 12, "the Hash option counts 12 bytes a pawn entry");
+
+// Tables: the only heap memory of the engine, allocated by AllocateTables alone.
+extern TableEntry* TranspositionTable;  // MainEntryCount slots
+extern PawnEntry* PawnTable;            // PawnEntryCount slots
+extern std::int32_t HashSizeMb;         // the Hash option (MB); after sizing, the main table's share
+extern std::int32_t PawnTableMb;        // the pawn table's share (MB)
+extern std::int32_t MainEntryCount;
+extern std::int32_t PawnEntryCount;
+extern std::uint8_t SearchGeneration;   // advanced by each search, wraps; 0 after allocate or clear
+
+void InitKeys();
+std::uint32_t Random32();                    // two draws, first one high
+std::uint64_t Random64();                    // four draws d1..d4: d1 bits 48-63, d4 32-47, d3 16-31, d2 0-15
+std::uint64_t ComputeKey(std::uint8_t ply);  // full key of Board and PlyStack[ply]
+std::uint32_t ComputePawnKey();              // pawn-structure key of Board
+
+// Slot of a key: |key| as a signed number, modulo the slot count.
+inline std::uint32_t MainSlot(std::uint64_t key) {
+    const std::uint64_t magnitude = std::int64_t(key) < 0 ? 0 - key : key;
+    return std::uint32_t(magnitude % std::uint64_t(MainEntryCount));
+}
+inline std::uint32_t PawnSlot(std::uint32_t pawnKey) {
+    const std::uint32_t magnitude = std::int32_t(pawnKey) < 0 ? 0 - pawnKey : pawnKey;
+    return magnitude % std::uint32_t(PawnEntryCount);
+}
+
+// Sizes both tables from HashSizeMb and allocates them empty. When the memory cannot
+// be had, the previous tables stay (HashSizeMb keeps their size) and false is returned.
+bool AllocateTables();
+// Empties every slot of both tables; SearchGeneration = 0.
+void ClearTables();
+// Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
+// the score is a mate score or the slot holds a deeper entry of this search.
+void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move);
+// Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
+// a miss clears hashMove, hashBound and mateThreat only.
+void ProbeEntry(std::uint8_t ply);
+
+// SETOPTION name Hash value <MB>: rest starts after the word Hash.
+void HashOptionCommand(std::string& rest);
+// SETOPTION name Clear Hash: rest starts after the word Clear.
+void ClearHashCommand(std::string& rest);

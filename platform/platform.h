@@ -1,0 +1,55 @@
+// platform/platform.h: everything that differs between the Linux and the Windows builds.
+// Each function is defined once per system, in posix.cpp or win32.cpp; no other file
+// asks which system it is built for.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Console set-up before the first line: binary standard input, the standard-output
+// handle the reply lines go to, and no signal on a closed pipe.
+void PlatformInit();
+
+// Reads one byte of standard input; -1 at its end.
+int ReadInputByte();
+
+// Writes one reply line: text and a single LF in one write, delivered at once.
+// Returns false when standard output can no longer be written.
+// The caller serialises calls (util's WriteLine holds the output lock).
+bool WriteRawLine(const char* text, std::size_t length);
+
+// Writes a line through the ordinary buffered text output without flushing it (the
+// banner and the perft report lines; Windows ends them with CR LF). WriteRawLine
+// delivers whatever such lines are still pending before its own line.
+void WriteBufferedLine(const char* text, std::size_t length);
+
+// Delivers every pending buffered line.
+void FlushOutput();
+
+// A monotonic clock in microseconds from an arbitrary origin.
+std::int64_t ClockMicros();
+
+// Seed for the random generator, read from the clock at start-up.
+std::uint32_t ClockSeed();
+
+// The decimal separator of printed real numbers.
+char DecimalSeparator();
+
+// Search-thread handles: 0 is no thread.
+using ThreadId = std::uintptr_t;
+// Starts entry on a new thread with the default stack; 0 when it could not be started.
+ThreadId StartThread(void (*entry)());
+// True once the thread has ended; an ended thread's resources are released here or
+// by WaitForThread, after which the id is no longer valid.
+bool ThreadHasEnded(ThreadId thread);
+// Blocks until the thread has ended and releases it.
+void WaitForThread(ThreadId thread);
+
+// The command loop's pause after reading a line while a search thread still runs.
+void PauseWhileSearching();
+
+// Sleeps for about ms milliseconds.
+void SleepMs(int ms);
+
+// Ends the process at once with status, without static destructors, after delivering
+// pending output.
+[[noreturn]] void ExitNow(int status);

@@ -1,0 +1,34 @@
+// position/fen.h: loading a FEN, the game's repetition history, POSITION and UCINEWGAME.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "position/board.h"
+
+// Keys of the positions reached by POSITION's moves since the last pawn move, capture
+// or promotion, oldest first; keys[0] is unused. Beyond the capacity the oldest key
+// is dropped. Written by the command loop only; read by the search's repetition test.
+constexpr int GameHistoryCapacity = 1024;
+struct GameHistoryKeys {
+    int count;                                      // keys held in keys[1..count]
+    std::uint64_t keys[GameHistoryCapacity + 1];   // [0] unused
+};
+extern GameHistoryKeys GameHistory;
+
+// Loads the FEN into the Board and record 0 and empties the GameHistory. Returns false,
+// leaving the Board, record 0 and the GameHistory as they were, for a position that
+// cannot be searched: a rank of more than eight squares, not exactly one king of each
+// colour, or the side not to move in check. An en-passant field that does not name an
+// empty square behind an enemy pawn that has just double-stepped loads as NoSquare.
+bool LoadFen(std::string_view text);
+
+// Appends the key of record 0 after a played move (irreversible moves restart the list).
+void RecordGameMove(Move move);
+
+// UCINEWGAME: the start position and empty tables.
+void NewGameCommand();
+// POSITION [STARTPOS | FEN <six words>] [moves ...]. A move that is malformed, matches
+// no generated move or leaves the mover's king attacked, or a FEN that cannot be
+// loaded, is diagnosed and ends the process with status 1.
+void PositionCommand(std::string& rest);

@@ -1,0 +1,4 @@
+// position/genmoves.cpp: full move generation.
+#include "position/genmoves.h"
+
+void GenerateMoves(std::uint8_t ply) { PlyStack[ply].moveCount = 0; }

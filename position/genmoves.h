@@ -1,0 +1,10 @@
+// position/genmoves.h: every pseudo-legal move of the side to move, in a fixed order.
+#pragma once
+#include "position/board.h"
+
+// Writes ply's moves into slots FirstSlot(ply)... and sets moveCount(ply). Order: from
+// square ascending; per piece its directions in their fixed order, nearer targets
+// first; king castling before its steps; pawn diagonals (en passant first), push or its
+// four promotions Q R B N, double step. Castling already respects check and attacked
+// squares; every other legality test is left to the make functions.
+void GenerateMoves(std::uint8_t ply);

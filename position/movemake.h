@@ -1,0 +1,16 @@
+// position/movemake.h: playing moves on the Board into the next PlyStack record.
+#pragma once
+#include "position/board.h"
+
+// Each make plays move from record ply into record ply + 1 and returns true when the
+// mover's king is not attacked afterwards; otherwise the Board is already restored and
+// record ply + 1 is meaningless. None writes moveCount, inCheck, the hash fields or
+// mateThreat of record ply + 1.
+bool MakeMove(Move move, std::uint8_t ply);            // everything, keys included
+bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or lastMove; no epSquare
+bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
+// Restores the Board after a make at ply; record ply must be unchanged since.
+void UnmakeMove(Move move, std::uint8_t ply);
+// Copies side, castling, epSquare, key, pawnKey, material, king and queen squares and
+// lastMove from record source to record target.
+void CopyPlyState(std::uint8_t source, std::uint8_t target);

@@ -1,0 +1,26 @@
+// search/sortmoves.h: move ordering, killers and history.
+#pragma once
+#include <cstdint>
+
+#include "position/board.h"
+
+// Ordering tables, search thread only (TEST resets them too).
+extern Move Killers[MaxListPly + 1][2];   // [ply 1..50][first, second]; [0] unused
+extern std::int32_t HistoryHits[1537];    // [HistoryIndex 1..1536]; [0] unused
+extern std::int32_t HistoryTries[1537];
+extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
+extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores
+
+// 12 * destination + PieceIndex of the piece on the from square (Board read now).
+inline int HistoryIndex(Move m) { return 12 * ToOf(m) + PieceIndex(Board[FromOf(m)]); }
+
+// Scores and stably sorts ply's generated moves into orderIndex / orderScore, highest
+// first, with the sentinel -32768 after the last.
+void OrderMoves(std::uint8_t ply);
+// Exchange-sorts RootOrder / RootScores[1..moveCount(0)] by score, highest first.
+void SortRootMoves();
+// Killers to 0, history counters to 1.
+void ClearOrdering();
+void AddKiller(Move move, std::uint8_t ply);
+void AddHistoryHit(Move move);
+void AddHistoryTry(Move move);

@@ -1,0 +1,63 @@
+// search/think.h: the search, its driver thread and the GO command.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "position/board.h"
+
+struct SearchLimitsRecord {
+    std::uint8_t depth;      // 0 = none
+    std::int32_t movetime;   // ms, 0 = none
+    std::int32_t wtime;      // ms
+    std::int32_t btime;
+    std::int32_t winc;
+    std::int32_t binc;
+    std::uint8_t mate;       // recorded, not used
+    bool infinite;
+    std::uint8_t movestogo;  // 0 = none
+    std::int32_t nodes;      // recorded, not used
+    bool clockGiven;         // wtime or btime was on the line
+};
+// Written by the GO handler before the search thread starts; the ponder word is
+// PonderSearch (frontend/uci.h).
+extern SearchLimitsRecord SearchLimits;
+
+// Search-thread state (written by that thread only).
+extern std::int64_t NodeCount;
+extern std::int64_t LastNps;
+extern std::int32_t TimeBudget;   // ms; 0 or less = no limit
+extern std::int32_t SoftLimit;    // ms; 0 = none
+extern bool MateWhilePondering;
+
+constexpr std::int32_t Infinity = 100000;
+constexpr std::int32_t MateScore = 99999;      // mated at ply p scores p - 99999
+constexpr std::int32_t MateThreshold = 99900;  // |score| above it is a mate score
+
+// A principal variation: words[0] = n, words[1..n] deepest first, words[n] the move at
+// the line's own node.
+constexpr int PvCapacity = 50;
+struct PvLine {
+    std::int32_t words[PvCapacity + 1];
+};
+
+std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                       bool nullAllowed, PvLine& line);
+std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply);
+std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
+void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line);
+bool IsRepetition(std::uint8_t ply);
+
+// Every field of SearchLimits to 0 / false.
+void ResetSearchLimits();
+// The time budget of GO: fills TimeBudget and SoftLimit from
+// SearchLimits, the side to move of record 0 and whether the search ponders.
+void ComputeTimeBudget(bool ponder);
+// The driver: budget, root list, iterative deepening, the bestmove line.
+void SearchThread();
+// GO: reads the limits, clears StopFlag and starts SearchThread.
+void GoCommand(std::string& rest);
+// True when the running search ends by itself: a depth, movetime or clock limit, no
+// infinite, not pondering. The command loop waits for such a search at end of input.
+bool SearchEndsByItself();
+// bench: fixed positions to a fixed depth; "Nodes searched: <n>", "Nodes/second: <nps>".
+void BenchCommand(std::string& rest);

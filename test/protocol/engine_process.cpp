@@ -1,0 +1,221 @@
+// test/protocol/engine_process.cpp: child process on pipes, with deadlines on every wait.
+#include "engine_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+std::vector<std::string> EngineCommand() {
+    const char* command = std::getenv("KOVRANT_ENGINE");
+    if (command == nullptr || *command == '\0') throw std::runtime_error("KOVRANT_ENGINE is not set");
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+EngineProcess::EngineProcess(std::vector<std::string> command) {
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    stdinFd_ = in[1];
+    stdoutFd_ = out[0];
+    stderrFd_ = err[0];
+    outReader_ = std::thread([this] { ReadLoop(stdoutFd_, true); });
+    errReader_ = std::thread([this] { ReadLoop(stderrFd_, false); });
+}
+
+EngineProcess::~EngineProcess() {
+    CloseInput();
+    if (WaitForExit(5s) < 0) {
+        // WaitForExit has killed it
+    }
+    if (outReader_.joinable()) outReader_.join();
+    if (errReader_.joinable()) errReader_.join();
+    close(stdoutFd_);
+    close(stderrFd_);
+}
+
+void EngineProcess::ReadLoop(int fd, bool isStdout) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (got <= 0) {
+            if (isStdout) {
+                if (!partial_.empty()) lines_.push_back(partial_);
+                partial_.clear();
+                outClosed_ = true;
+            }
+            changed_.notify_all();
+            return;
+        }
+        if (!isStdout) {
+            stderr_.append(buffer, std::size_t(got));
+        } else {
+            for (ssize_t i = 0; i < got; ++i) {
+                if (buffer[i] == '\n') {
+                    lines_.push_back(partial_);
+                    partial_.clear();
+                } else {
+                    partial_.push_back(buffer[i]);
+                }
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+void EngineProcess::Send(const std::string& line) { SendRaw(line + "\n"); }
+
+void EngineProcess::SendRaw(const std::string& bytes) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        sent_.push_back(bytes);
+    }
+    if (stdinFd_ < 0) return;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(stdinFd_, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;  // the engine has gone; the test's waits will say so
+        done += std::size_t(wrote);
+    }
+}
+
+void EngineProcess::CloseInput() {
+    if (stdinFd_ >= 0) close(stdinFd_);
+    stdinFd_ = -1;
+}
+
+static std::string StripCr(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+bool EngineProcess::WaitFor(const std::string& text, bool prefix, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        while (consumed_ < lines_.size()) {
+            const std::string line = StripCr(lines_[consumed_++]);
+            if (prefix ? line.rfind(text, 0) == 0 : line == text) {
+                lastMatch_ = line;
+                return true;
+            }
+        }
+        if (outClosed_) return false;
+        if (changed_.wait_until(hold, deadline) == std::cv_status::timeout && consumed_ == lines_.size()) return false;
+    }
+}
+
+bool EngineProcess::WaitForLine(const std::string& text, std::chrono::milliseconds timeout) {
+    return WaitFor(text, false, timeout);
+}
+
+bool EngineProcess::WaitForPrefix(const std::string& prefix, std::chrono::milliseconds timeout) {
+    return WaitFor(prefix, true, timeout);
+}
+
+std::vector<std::string> EngineProcess::LinesAfterQuiet(std::chrono::milliseconds quiet,
+                                                        std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        const std::size_t before = lines_.size();
+        const auto until = std::min(deadline, std::chrono::steady_clock::now() + quiet);
+        changed_.wait_until(hold, until, [&] { return lines_.size() != before || outClosed_; });
+        if (outClosed_ || std::chrono::steady_clock::now() >= deadline) break;
+        if (lines_.size() == before) break;
+    }
+    std::vector<std::string> out;
+    for (const std::string& line : lines_) out.push_back(StripCr(line));
+    return out;
+}
+
+bool EngineProcess::Exited() {
+    if (status_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    return false;
+}
+
+int EngineProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!Exited()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            status_ = 128 + SIGKILL;
+            return -1;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    // let the readers take the last bytes
+    std::unique_lock<std::mutex> hold(mutex_);
+    changed_.wait_for(hold, 2s, [&] { return outClosed_; });
+    return *status_;
+}
+
+std::vector<std::string> EngineProcess::Lines() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<std::string> out;
+    for (const std::string& line : lines_) out.push_back(StripCr(line));
+    return out;
+}
+
+std::vector<std::string> EngineProcess::RawLines() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return lines_;
+}
+
+std::string EngineProcess::StandardError() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return stderr_;
+}
+
+std::string EngineProcess::Transcript() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::string text = "--- sent:\n";
+    for (const std::string& s : sent_) text += "> " + s;
+    text += "--- received:\n";
+    for (const std::string& line : lines_) text += "< " + StripCr(line) + "\n";
+    if (!partial_.empty()) text += "< (partial) " + partial_ + "\n";
+    if (!stderr_.empty()) text += "--- stderr:\n" + stderr_;
+    return text;
+}
+
+EngineRun RunEngine(const std::string& input, std::chrono::milliseconds timeout) {
+    EngineProcess engine;
+    engine.SendRaw(input);
+    engine.CloseInput();
+    const int status = engine.WaitForExit(timeout);
+    return EngineRun{engine.Lines(), engine.StandardError(), status};
+}

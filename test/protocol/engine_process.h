@@ -1,0 +1,81 @@
+// test/protocol/engine_process.h: the engine as a GUI sees it, a child process on pipes.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// The command that starts the engine under test: KOVRANT_ENGINE, words split at spaces
+// (for example "wine build-win32/kovrant.exe").
+std::vector<std::string> EngineCommand();
+
+class EngineProcess {
+public:
+    explicit EngineProcess(std::vector<std::string> command = EngineCommand());
+    ~EngineProcess();
+    EngineProcess(const EngineProcess&) = delete;
+    EngineProcess& operator=(const EngineProcess&) = delete;
+
+    // Writes text plus "\n" (or exactly the bytes given, with SendRaw).
+    void Send(const std::string& line);
+    void SendRaw(const std::string& bytes);
+    // Closes the engine's standard input: end of input.
+    void CloseInput();
+
+    // Wait until a line equal to text / starting with prefix arrives after the lines
+    // already consumed by earlier waits; true when it came in time.
+    bool WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
+    bool WaitForPrefix(const std::string& prefix, std::chrono::milliseconds timeout);
+    // The last line matched by WaitForLine / WaitForPrefix.
+    const std::string& LastMatch() const { return lastMatch_; }
+    // Waits until no new line has arrived for quiet (or timeout passes); returns all lines.
+    std::vector<std::string> LinesAfterQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+
+    // Exit status once the process has ended, or -1 if it has not ended in time (then
+    // it is killed); a death by a signal gives 128 + the signal.
+    int WaitForExit(std::chrono::milliseconds timeout);
+    bool Exited();
+
+    // Every standard-output line so far, with CR kept off (Windows-style endings are
+    // recorded in sawCarriageReturn), and standard error.
+    std::vector<std::string> Lines();
+    std::vector<std::string> RawLines();  // with any trailing CR kept
+    std::string StandardError();
+    std::string Transcript();
+
+private:
+    void ReadLoop(int fd, bool isStdout);
+    bool WaitFor(const std::string& text, bool prefix, std::chrono::milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int stdinFd_ = -1;
+    int stdoutFd_ = -1;
+    int stderrFd_ = -1;
+    std::thread outReader_;
+    std::thread errReader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;  // raw, CR kept
+    std::string partial_;
+    std::string stderr_;
+    std::vector<std::string> sent_;
+    std::size_t consumed_ = 0;
+    std::string lastMatch_;
+    bool outClosed_ = false;
+    std::optional<int> status_;
+};
+
+// Runs the engine on the whole input at once, closes its input and collects everything.
+struct EngineRun {
+    std::vector<std::string> lines;  // standard output, CR stripped
+    std::string standardError;
+    int status;
+};
+EngineRun RunEngine(const std::string& input, std::chrono::milliseconds timeout = 10s);

@@ -1,0 +1,102 @@
+// Handshake, command words and line ends, as a GUI sees them.
+#include <gtest/gtest.h>
+
+#include "engine_process.h"
+
+namespace {
+
+const std::vector<std::string> UciReply = {
+    "id name Kovrant v 1.1d",
+    "id author Selvardin",
+    "option name Hash type spin default 32 min 4 max 512",
+    "option name Ponder type check default true",
+    "option name Clear Hash type button",
+    "uciok",
+};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST(Frontend, BannerThenTheSixUciLinesThenReadyok) {
+    const EngineRun run = RunEngine("uci\nisready\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, Concat(Concat({"Kovrant v 1.1d"}, UciReply), {"readyok"}));
+    EXPECT_EQ(run.standardError, "");
+}
+
+TEST(Frontend, BannerComesBeforeTheFirstReplyOverAPipe) {
+    EngineProcess engine;
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
+    const std::vector<std::string> lines = engine.Lines();
+    ASSERT_EQ(lines.size(), 2u) << engine.Transcript();
+    EXPECT_EQ(lines[0], "Kovrant v 1.1d");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(5s), 0);
+}
+
+struct LineCase {
+    const char* name;
+    const char* input;
+    std::vector<std::string> expected;  // after the banner
+};
+
+class CommandWords : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandWords, AreAnsweredExactly) {
+    const LineCase& c = GetParam();
+    const EngineRun run = RunEngine(c.input);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.lines, Concat({"Kovrant v 1.1d"}, c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandWords,
+    ::testing::Values(
+        LineCase{"AnyCase", "IsReady\nISREADY\nisready\nQuit\n", {"readyok", "readyok", "readyok"}},
+        LineCase{"UciInMixedCase", "Uci\nquit\n", UciReply},
+        LineCase{"LeadingSpaceIgnored", " isready\n quit\nisready\nquit\n", {"readyok"}},
+        LineCase{"UnknownIgnored", "hello\nxyzzy 1 2\n\n\nisready\nquit\n", {"readyok"}},
+        LineCase{"CrLf", "isready\r\nisready\r\nquit\r\n", {"readyok", "readyok"}},
+        LineCase{"LoneCrSplitsLines", "isready\risready\rquit\r", {"readyok", "readyok"}},
+        LineCase{"MixedEnds", "isready\r\nisready\risready\n", {"readyok", "readyok", "readyok"}},
+        LineCase{"ExitLeaves", "isready\nexit\nisready\n", {"readyok"}},
+        LineCase{"QuitLeaves", "quit\nisready\n", {}},
+        LineCase{"StopAndPonderhitWithoutSearchSayNothing", "stop\nponderhit\nisready\nquit\n", {"readyok"}},
+        LineCase{"PonderOptionWordsSayNothing",
+                 "setoption name Ponder value false\nsetoption name ponder value TRUE\n"
+                 "setoption name Ponder value yes\nsetoption name Foo value 3\nisready\nquit\n",
+                 {"readyok"}},
+        LineCase{"LastLineWithoutEnd", "isready", {"readyok"}}),
+    [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
+
+TEST(Frontend, EndOfInputEndsTheProcessPromptly) {
+    const auto start = std::chrono::steady_clock::now();
+    const EngineRun run = RunEngine("isready\r\nisready\risready\n", 5s);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"Kovrant v 1.1d", "readyok", "readyok", "readyok"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST(Frontend, AVeryLongLineIsReadWholeAndIgnored) {
+    const std::string junk(1 << 20, 'x');
+    const EngineRun run = RunEngine(junk + "\nisready\nquit\n", 20s);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"Kovrant v 1.1d", "readyok"}));
+}
+
+TEST(Frontend, CrBetweenCommandsOnOnePhysicalLine) {
+    EngineProcess engine;
+    engine.SendRaw("isready\risready\n");
+    ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
+    // a lone CR as the very last byte must not leave the line waiting for more input
+    engine.SendRaw("isready\r");
+    ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(5s), 0);
+}

@@ -1,0 +1,93 @@
+// frontend/util: words, numbers, reals and the clock.
+#include "frontend/util.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+struct WordCase {
+    const char* rest;
+    char separator;
+    const char* word;
+    const char* restAfter;
+};
+
+class NextWordCases : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(NextWordCases, CutsOneWordAndOneSeparator) {
+    const WordCase& c = GetParam();
+    std::string rest = c.rest;
+    EXPECT_EQ(NextWord(rest, c.separator), c.word);
+    EXPECT_EQ(rest, c.restAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Util, NextWordCases,
+    ::testing::Values(WordCase{"isready", ' ', "isready", ""},
+                      WordCase{" quit", ' ', "", "quit"},
+                      WordCase{"go  depth", ' ', "go", " depth"},
+                      WordCase{"", ' ', "", ""},
+                      WordCase{"a b c", ' ', "a", "b c"},
+                      WordCase{"word ", ' ', "word", ""},
+                      WordCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", '/', "rnbqkbnr",
+                               "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+                      WordCase{"//", '/', "", "/"}));
+
+TEST(Util, CaseChangesTouchAsciiLettersOnly) {
+    EXPECT_EQ(ToUpper("go Depth 3 \xe9z"), "GO DEPTH 3 \xe9Z");
+    EXPECT_EQ(ToLower("WTIME 1000 \xc9"), "wtime 1000 \xc9");
+}
+
+TEST(Util, ParseIntegerAcceptsDecimalsAndSaturates) {
+    struct Case {
+        const char* word;
+        bool ok;
+        std::int32_t value;
+    };
+    for (const Case& c : {Case{"0", true, 0}, Case{"123", true, 123}, Case{"-45", true, -45},
+                          Case{"+7", true, 7}, Case{"99999999999", true, INT32_MAX},
+                          Case{"-99999999999", true, INT32_MIN}, Case{"", false, 42},
+                          Case{"-", false, 42}, Case{"12a", false, 42}, Case{"abc", false, 42},
+                          Case{"1.5", false, 42}}) {
+        std::int32_t value = 42;
+        EXPECT_EQ(ParseInteger(c.word, value), c.ok) << c.word;
+        EXPECT_EQ(value, c.value) << c.word;
+    }
+}
+
+TEST(Util, FormatRealIsGeneralFormatWithoutTrailingZeros) {
+    EXPECT_EQ(FormatReal(2.345), "2.345");
+    EXPECT_EQ(FormatReal(1.0), "1");
+    EXPECT_EQ(FormatReal(0.0), "0");
+    EXPECT_EQ(FormatReal(119060324.0 / 1234 * 1000), "96483244.732577");
+    EXPECT_EQ(FormatReal(20000.0), "20000");
+}
+
+TEST(Util, ElapsedMsTruncatesWholeMilliseconds) {
+    StartClock();
+    EXPECT_EQ(ElapsedMs(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_GE(ElapsedMs(), 25);
+}
+
+TEST(Util, RandomBelowStaysInRangeAndRepeatsForASeed) {
+    SeedRandom(12345);
+    std::uint32_t first[8];
+    for (std::uint32_t& v : first) {
+        v = RandomBelow(1001);
+        EXPECT_LE(v, 1000u);
+    }
+    SeedRandom(12345);
+    for (std::uint32_t v : first) EXPECT_EQ(RandomBelow(1001), v);
+}
+
+TEST(Util, LineBufferFormatsIntegers) {
+    LineBuffer line;
+    line.Append("info nodes ");
+    line.AppendInt(0);
+    line.Append(" ");
+    line.AppendInt(-99898);
+    line.Append(" ");
+    line.AppendInt(INT64_C(5000000000));
+    EXPECT_EQ(line.View(), "info nodes 0 -99898 5000000000");
+}
