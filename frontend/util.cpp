@@ -50,7 +50,8 @@ void WriteUnflushedLine(std::string_view text) {
 }
 
 void EndProcess(int status) {
-    OutputLock.lock();  // held to the end: no other line starts or finishes half-written
+    // Held to the end: no other thread's line is cut in half by the exit.
+    std::lock_guard<std::mutex> hold(OutputLock);
     ExitNow(status);
 }
 
