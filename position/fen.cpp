@@ -1,9 +1,132 @@
 // position/fen.cpp: FEN loading, the game history, POSITION and UCINEWGAME.
 #include "position/fen.h"
 
+#include <cstring>
+
+#include "frontend/util.h"
+#include "hash/hash.h"
+#include "position/attack.h"
+
 GameHistoryKeys GameHistory;
 
-bool LoadFen(std::string_view) { return true; }
+namespace {
+
+Piece PieceOfLetter(char letter) {
+    switch (letter) {
+        case 'K': return WhiteKing;
+        case 'Q': return WhiteQueen;
+        case 'R': return WhiteRook;
+        case 'B': return WhiteBishop;
+        case 'N': return WhiteKnight;
+        case 'P': return WhitePawn;
+        case 'k': return BlackKing;
+        case 'q': return BlackQueen;
+        case 'r': return BlackRook;
+        case 'b': return BlackBishop;
+        case 'n': return BlackKnight;
+        case 'p': return BlackPawn;
+        default: return Empty;
+    }
+}
+
+// Places the placement field on the (already emptied) Board and fills material, king
+// and queen squares of record 0. False when a rank runs past the h-file or the kings
+// are not one of each colour.
+bool PlacePieces(std::string placement) {
+    PlyState& state = PlyStack[0];
+    int kings[2] = {0, 0};
+    for (int rank = 7; rank >= 0; --rank) {
+        const std::string part = NextWord(placement, '/');
+        int file = 0;
+        for (const char ch : part) {
+            if (ch >= '1' && ch <= '9') {
+                file += ch - '1';
+            } else if (const Piece piece = PieceOfLetter(ch); piece != Empty) {
+                if (file > 7) return false;
+                Board[rank * 16 + file] = piece;
+            }
+            // An empty cell adds nothing, so only the square just placed counts.
+            if (file <= 7) {
+                const Square s = Square(rank * 16 + file);
+                const Piece cell = Board[s];
+                const int colour = cell & BlackBit ? Black : White;
+                if (TypeOf(cell) == King) {
+                    state.kingSquare[colour] = s;
+                    ++kings[colour];
+                } else {
+                    if (TypeOf(cell) == Queen) state.queenSquare[colour] = s;
+                    state.material[colour] += PieceValue[TypeOf(cell)];
+                }
+            }
+            ++file;
+        }
+        if (file > 8) return false;  // more than eight squares in this rank
+    }
+    return kings[White] == 1 && kings[Black] == 1;
+}
+
+// The en-passant field as a square, kept only where a pawn of the side not to move
+// stands right behind an empty square on the capturing side's sixth rank.
+Square EnPassantSquare(const std::string& field, Side side) {
+    const std::string word = ToUpper(field);
+    if (word.size() < 2 || word[0] < 'A' || word[0] > 'H' || word[1] < '1' || word[1] > '8') return NoSquare;
+    const Square e = Square((word[1] - '1') * 16 + (word[0] - 'A'));
+    if (side == White) {
+        if (RankIndex(e) != 5 || Board[e] != Empty || Board[e - 16] != BlackPawn) return NoSquare;
+    } else {
+        if (RankIndex(e) != 2 || Board[e] != Empty || Board[e + 16] != WhitePawn) return NoSquare;
+    }
+    return e;
+}
+
+}  // namespace
+
+bool LoadFen(std::string_view text) {
+    Piece savedBoard[256];
+    std::memcpy(savedBoard, Board, sizeof Board);
+    const PlyState savedState = PlyStack[0];
+    const int savedCount = GameHistory.count;
+    auto refuse = [&] {
+        std::memcpy(Board, savedBoard, sizeof Board);
+        PlyStack[0] = savedState;
+        GameHistory.count = savedCount;
+        return false;
+    };
+
+    PlyState& state = PlyStack[0];
+    std::memset(Board, 0, sizeof Board);
+    state.material[White] = state.material[Black] = 0;
+    state.kingSquare[White] = state.kingSquare[Black] = 0;
+    state.queenSquare[White] = state.queenSquare[Black] = NoSquare;
+
+    std::string rest(text);
+    if (!PlacePieces(NextWord(rest, ' '))) return refuse();
+
+    const std::string sideWord = NextWord(rest, ' ');
+    if (sideWord == "w") state.side = White;
+    if (sideWord == "b") state.side = Black;  // any other word keeps the side as it was
+
+    const std::string castlingWord = NextWord(rest, ' ');
+    state.castling = 0;
+    for (const char ch : castlingWord) {
+        if (ch == 'K') state.castling |= WhiteShort;
+        if (ch == 'Q') state.castling |= WhiteLong;
+        if (ch == 'k') state.castling |= BlackShort;
+        if (ch == 'q') state.castling |= BlackLong;
+    }
+
+    const Side side = Side(state.side);
+    state.epSquare = EnPassantSquare(NextWord(rest, ' '), side);
+
+    // The side that has just moved may not have left its king attacked.
+    if (IsAttacked(Opponent(side), 0, NoSquare)) return refuse();
+    state.inCheck = IsAttacked(side, 0, NoSquare);
+    state.key = ComputeKey(0);
+    state.pawnKey = ComputePawnKey();
+    GameHistory.count = 0;
+    return true;
+}
+
 void RecordGameMove(Move) {}
 void NewGameCommand() {}
 void PositionCommand(std::string&) {}
