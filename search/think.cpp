@@ -1,6 +1,20 @@
 // search/think.cpp: search, driver and GO.
 #include "search/think.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "eval/eval.h"
+#include "frontend/uci.h"
+#include "hash/hash.h"
+#include "platform/platform.h"
+#include "position/attack.h"
+#include "position/fen.h"
+#include "position/genkills.h"
+#include "position/genmoves.h"
+#include "position/movemake.h"
+#include "search/sortmoves.h"
+
 SearchLimitsRecord SearchLimits;
 std::int64_t NodeCount = 0;
 std::int64_t LastNps = 0;
@@ -8,14 +22,652 @@ std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
 bool MateWhilePondering = false;
 
-std::int32_t AlphaBeta(std::int32_t, std::int32_t, std::uint8_t, std::uint8_t, bool, PvLine&) { return 0; }
-std::int32_t Quiesce(std::int32_t, std::int32_t, std::uint8_t) { return 0; }
-std::int32_t SearchRoot(std::uint8_t, std::uint8_t, PvLine&) { return 0; }
-void StorePv(std::int32_t, std::uint8_t, const PvLine&) {}
-bool IsRepetition(std::uint8_t) { return false; }
-void ResetSearchLimits() { SearchLimits = SearchLimitsRecord{}; }
-void ComputeTimeBudget(bool) {}
-void SearchThread() {}
-void GoCommand(std::string&) {}
-bool SearchEndsByItself() { return true; }
+namespace {
+
+constexpr std::int64_t PollInterval = 100000;  // nodes between two looks at the clock
+constexpr std::int32_t NoFutilityBase = 100000;
+constexpr int MaxDepth = 50;                   // deepest iteration
+constexpr std::int32_t IllegalRootScore = -1000;
+
+// Futility margins by remaining depth 1..3, in centipawns.
+constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
+
+// History ratios (out of 16384) under which a quiet move is pruned or reduced.
+constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to 3
+constexpr std::int32_t HistoryPruneDepth4 = 2457;
+constexpr std::int32_t ReduceRatio = 9830;
+constexpr std::int32_t ReduceTwiceRatio = 4915;     // from depth 8
+
+inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
+inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }
+
+// One node more; at every PollInterval-th node the poll decides whether to stop.
+inline bool CountNodeAndPoll() { return ++NodeCount % PollInterval == 0 && PollStop(); }
+
+// line = child line with move appended as the new last word. A line never grows past
+// its capacity: the node at MaxListPly adds nothing, so the root's line holds at most
+// MaxListPly moves.
+inline void ExtendLine(PvLine& line, const PvLine& child, Move move) {
+    const int n = std::min(child.words[0], PvCapacity - 1);
+    for (int w = 1; w <= n; ++w) line.words[w] = child.words[w];
+    line.words[n + 1] = std::int32_t(move);
+    line.words[0] = n + 1;
+}
+
+// The previous move took a piece worth as much as the one move takes, and that piece
+// was more than a pawn.
+inline bool IsRecapture(Move previous, Move move) {
+    const PieceType taken = CapturedOf(previous);
+    return taken != NoPiece && taken != Pawn && PieceValue[taken] == PieceValue[CapturedOf(move)];
+}
+
+// The opponent's last move brought a pawn to its seventh rank.
+inline bool PawnReachedSeventh(Move previous) {
+    const Square to = ToOf(previous);
+    const Piece cell = Board[to];
+    return (cell == WhitePawn && to > 0x5F) || (cell == BlackPawn && to < 0x18);
+}
+
+inline bool InCheckAfterMove(std::uint8_t ply) {
+    PlyState& next = PlyStack[ply + 1];
+    next.inCheck = IsAttacked(Side(next.side), std::uint8_t(ply + 1), NoSquare);
+    return next.inCheck;
+}
+
+void AppendMoveSquares(LineBuffer& out, Move m) {
+    char text[5];
+    out.Append(std::string_view(text, std::size_t(MoveSquaresText(m, text))));
+}
+
+void AppendMove(LineBuffer& out, Move m) {
+    char text[6];
+    out.Append(std::string_view(text, std::size_t(MoveText(m, text))));
+}
+
+void ReportCurrentMove(std::uint8_t depth, int number, Move m) {
+    LineBuffer out;
+    out.Append("info depth ");
+    out.AppendInt(depth);
+    out.Append(" currmovenumber ");
+    out.AppendInt(number);
+    out.Append(" currmove ");
+    AppendMoveSquares(out, m);
+    WriteLine(out.View());
+}
+
+void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line) {
+    LineBuffer out;
+    out.Append("info depth ");
+    out.AppendInt(depth);
+    out.Append(" nodes ");
+    out.AppendInt(NodeCount);
+    out.Append(" score ");
+    AppendScoreText(out, score);
+    out.Append(" pv");
+    for (int w = line.words[0]; w >= 1; --w) {
+        out.Append(" ");
+        AppendMoveSquares(out, Move(line.words[w]));
+    }
+    WriteLine(out.View());
+}
+
+std::int32_t Saturate(long long value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : std::int32_t(value);
+}
+
+// The ponder allowance: a tenth more, taken in extended precision and truncated.
+long long PonderShare(long long value) { return (long long)((long double)value * 1.1L); }
+
+}  // namespace
+
+bool PollStop() {
+    const std::int64_t elapsed = ElapsedMs();
+    if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering)) {
+        StopFlag.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    if (elapsed != 0) {
+        LastNps = std::int64_t(double(NodeCount) / double(elapsed) * 1000.0);
+        LineBuffer out;
+        out.Append("info nodes ");
+        out.AppendInt(NodeCount);
+        out.Append(" nps ");
+        out.AppendInt(LastNps);
+        WriteLine(out.View());
+    }
+    return false;
+}
+
+void AppendScoreText(LineBuffer& out, std::int32_t score) {
+    if (std::abs(score) < MateThreshold) {
+        out.Append("cp ");
+        out.AppendInt(score);
+    } else if (score > 0) {
+        out.Append("mate ");
+        out.AppendInt((Infinity - score) / 2);
+    } else {
+        out.Append("mate -");
+        out.AppendInt((Infinity - std::abs(score)) / 2);
+    }
+}
+
+bool IsRepetition(std::uint8_t ply) {
+    const std::uint64_t key = PlyStack[ply].key;
+    int seen = 0;
+    for (int i = ply - 1; i >= 1; --i)
+        if (PlyStack[i].key == key && ++seen >= 2) return true;
+    for (int i = GameHistory.count; i >= 1; --i)
+        if (GameHistory.keys[i] == key && ++seen >= 2) return true;
+    return false;
+}
+
+std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
+    const bool nullWindow = beta - alpha == 1;
+
+    // 1. Node poll
+    if (CountNodeAndPoll()) return beta;
+    // The last ply with a move list evaluates instead of generating.
+    if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
+
+    PlyState& node = PlyStack[ply];
+    // 2-3. Stand pat, or all evasions when in check
+    std::int32_t best = -Infinity;
+    std::int32_t deltaBase = NoFutilityBase;
+    if (!node.inCheck) {
+        best = Evaluate(ply, alpha, beta);
+        if (best > alpha) alpha = best;
+        if (best >= beta) return best;
+        deltaBase = best + 50;
+        GenerateCaptures(ply);
+    } else {
+        GenerateMoves(ply);
+    }
+
+    // 4. Order: no hash move here
+    node.hashMove = NoMove;
+    OrderMoves(ply);
+
+    // 5. Moves
+    const int first = FirstSlot(ply);
+    const int last = first + node.moveCount - 1;
+    int legalCount = 0;
+    for (int k = first; k <= last; ++k) {
+        const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
+        if (!MakeQuiescenceMove(m, ply)) continue;
+        ++legalCount;
+        const bool givesCheck = InCheckAfterMove(ply);
+
+        // Delta pruning
+        if (nullWindow && !node.inCheck && !givesCheck) {
+            std::int32_t estimate = deltaBase + PieceValue[CapturedOf(m)];
+            if (PromotionOf(m) != NoPiece) estimate += PieceValue[PromotionOf(m)] - PieceValue[Pawn];
+            if (alpha >= estimate) {
+                if (best < estimate) best = estimate;
+                UnmakeMove(m, ply);
+                continue;
+            }
+        }
+
+        const std::int32_t score = -Quiesce(-beta, -alpha, std::uint8_t(ply + 1));
+        UnmakeMove(m, ply);
+        if (Stopped()) return best;
+        if (score > best) best = score;
+        if (score > alpha) alpha = score;
+        if (score >= beta) return score;
+    }
+
+    // 6. Checkmate; a quiet position keeps its stand pat
+    if (node.inCheck && legalCount == 0) best = ply - MateScore;
+    return best;
+}
+
+std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                       bool nullAllowed, PvLine& line) {
+    // 1. Horizon
+    if (depth == 0) return Quiesce(alpha, beta, ply);
+
+    // 2. Node poll
+    if (CountNodeAndPoll()) return beta;
+
+    // 3. Repetition
+    if (nullAllowed && IsRepetition(ply)) return 0;
+
+    // The last ply with a move list (and a killer slot) evaluates instead of searching.
+    if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
+
+    PlyState& node = PlyStack[ply];
+    const bool nullWindow = beta - alpha == 1;
+    PvLine local;
+
+    // 4. Table cut-off, at null-window nodes only
+    ProbeEntry(ply);
+    if (node.hashBound != NoBound && depth <= node.hashDepth && nullWindow) {
+        if ((node.hashBound == UpperBound && alpha >= node.hashScore) || node.hashBound == ExactBound ||
+            (node.hashBound == LowerBound && beta <= node.hashScore))
+            return node.hashScore;
+    }
+
+    // 5. Null move
+    if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold && depth >= 2 &&
+        !node.mateThreat && (depth <= 4 || Evaluate(ply, alpha, beta) >= beta)) {
+        // 5.1 Pass: the other side moves in the same position, without en passant.
+        CopyPlyState(ply, std::uint8_t(ply + 1));
+        PlyState& next = PlyStack[ply + 1];
+        next.side = std::uint8_t(1 - node.side);
+        next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
+        next.epSquare = NoSquare;
+        next.inCheck = false;
+
+        // 5.2 Reduced search with null moves off below
+        local.words[0] = 0;
+        std::int32_t nullScore =
+            -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - 4, 0)), std::uint8_t(ply + 1), false, local);
+
+        // 5.3 Fail high, verified in thin endings
+        if (nullScore >= beta) {
+            const bool verify = node.material[White] < 1000 && node.material[Black] < 1000 && depth > 5;
+            std::int32_t result = nullScore;
+            if (verify) {
+                local.words[0] = 0;
+                result = AlphaBeta(alpha, beta, std::uint8_t(depth - 5), ply, false, local);
+            }
+            if (!verify || result >= beta) {
+                node.hashBound = LowerBound;
+                StoreEntry(depth, ply, result, node.hashMove);
+                return result;
+            }
+            nullScore = result;
+        }
+
+        // 5.4 Passing gets us mated: mark the threat
+        if (nullScore < -MateThreshold) node.mateThreat = true;
+    }
+
+    // 6. Internal iterative deepening at PV nodes without a hash move
+    if (node.hashMove == NoMove && depth > 3 && !nullWindow) {
+        local.words[0] = 0;
+        const std::int32_t r = AlphaBeta(alpha, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
+        if (r <= alpha) AlphaBeta(-Infinity, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
+        node.hashMove = local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
+    }
+
+    // 7. Move loop
+    std::int32_t best = -Infinity;
+    std::int32_t futilityBase = NoFutilityBase;
+    GenerateMoves(ply);
+    OrderMoves(ply);
+    node.hashBound = UpperBound;
+    int legalCount = 0;
+    Move bestMove = NoMove;
+    int bestPosition = 0;
+    bool ranToEnd = true;
+
+    const int first = FirstSlot(ply);
+    const int last = first + node.moveCount - 1;
+    const Move firstKiller = Killers[ply][0];
+    const Move secondKiller = Killers[ply][1];
+    const Move previous = node.lastMove;
+    const std::uint8_t childDepth = std::uint8_t(depth - 1);
+
+    for (int k = first; k <= last; ++k) {
+        const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
+        const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
+
+        // 7.1 Futility base, once, from the position before the move
+        if (depth <= 3 && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
+            futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
+
+        // 7.2 Make
+        if (!MakeMove(m, ply)) continue;
+        ++legalCount;
+
+        // 7.3 Extensions: one ply at most
+        const bool givesCheck = InCheckAfterMove(ply);
+        const bool extended = node.mateThreat || IsRecapture(previous, m) || givesCheck ||
+                              PawnReachedSeventh(previous) || PromotionOf(m) != NoPiece;
+        int newDepth = extended ? depth : childDepth;
+        const bool prunable = nullWindow && !node.inCheck && !givesCheck && !extended && plainQuiet;
+
+        // 7.4 Futility pruning
+        if (prunable && depth <= 3 && alpha >= futilityBase) {
+            if (best < futilityBase) best = futilityBase;
+            UnmakeMove(m, ply);
+            continue;
+        }
+
+        // 7.5 History pruning; the hash move's 49152 keeps it out of this and of 7.6
+        const std::int32_t h = MoveStack.orderScore[k];
+        if (prunable && depth <= 4 && h < (depth <= 3 ? HistoryPruneShallow : HistoryPruneDepth4)) {
+            UnmakeMove(m, ply);
+            continue;
+        }
+
+        // 7.6 Late-move reduction
+        bool reduced = false;
+        if (prunable && depth >= 3 && legalCount >= 3 && h < ReduceRatio) {
+            reduced = true;
+            --newDepth;
+            if (depth >= 8 && h < ReduceTwiceRatio) --newDepth;
+            if (newDepth < 0) newDepth = 0;
+        }
+
+        // 7.7 Principal-variation search
+        local.words[0] = 0;
+        std::int32_t score;
+        const std::uint8_t child = std::uint8_t(ply + 1);
+        if (nullWindow || legalCount == 1) {
+            score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        } else {
+            score = -AlphaBeta(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+            if (score > alpha) {
+                local.words[0] = 0;
+                score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+            }
+        }
+
+        // 7.8 A reduced move that beats alpha is searched one ply deeper
+        if (reduced && score > alpha) {
+            local.words[0] = 0;
+            score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
+        }
+
+        // 7.9 Unmake
+        UnmakeMove(m, ply);
+
+        // 7.10 Stop: this move's score means nothing
+        if (Stopped()) {
+            ranToEnd = false;
+            break;
+        }
+
+        // 7.11 Best, alpha, cut-off
+        if (score > best) best = score;
+        if (score > alpha) {
+            alpha = score;
+            ExtendLine(line, local, m);
+            bestMove = m;
+            bestPosition = k;
+            node.hashBound = ExactBound;
+            if (score >= beta) {
+                node.hashBound = LowerBound;
+                ranToEnd = false;
+                break;
+            }
+        }
+    }
+
+    // 8. Mate and stalemate; pruned moves count as legal
+    if (ranToEnd) {
+        if (legalCount == 0) best = node.inCheck ? ply - MateScore : 0;
+        // Every legal move fell to history pruning: a fail-low, not a mate.
+        else if (best == -Infinity) return alpha;
+    }
+
+    // 9. Teach killers and history, store
+    if (bestMove != NoMove) {
+        AddKiller(bestMove, ply);
+        if (best >= beta && IsQuiet(bestMove)) {
+            for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack.moves[MoveStack.orderIndex[k]]);
+            AddHistoryHit(bestMove);
+        }
+    }
+    StoreEntry(depth, ply, best, bestMove);
+    return best;
+}
+
+std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
+    // 1. The root counts itself but does not poll
+    ++NodeCount;
+    std::int32_t best = -Infinity;
+    int legalCount = 0;
+    Move bestMove = NoMove;
+    PlyState& root = PlyStack[ply];
+    root.hashBound = UpperBound;
+    PvLine local;
+
+    // 2. Root moves in RootOrder
+    const int count = root.moveCount;
+    for (int i = 1; i <= count; ++i) {
+        const Move m = MoveStack.moves[RootOrder[i]];
+        if (!MakeMove(m, ply)) {
+            RootScores[i] = -Infinity;
+            continue;
+        }
+        ++legalCount;
+        if (LastNps != 0) ReportCurrentMove(depth, legalCount, m);
+
+        // Root extensions add up
+        int newDepth = depth - 1;
+        if (IsRecapture(root.lastMove, m)) ++newDepth;
+        if (PromotionOf(m) != NoPiece) ++newDepth;
+        if (InCheckAfterMove(ply)) ++newDepth;
+
+        local.words[0] = 0;
+        std::int32_t score;
+        const std::uint8_t child = std::uint8_t(ply + 1);
+        if (legalCount == 1) {
+            score = -AlphaBeta(-Infinity, -best, std::uint8_t(newDepth), child, true, local);
+        } else {
+            score = -AlphaBeta(-best - 1, -best, std::uint8_t(newDepth), child, true, local);
+            if (score > best) {
+                local.words[0] = 0;
+                score = -AlphaBeta(-Infinity, -best, std::uint8_t(newDepth), child, true, local);
+            }
+        }
+        UnmakeMove(m, ply);
+
+        if (Stopped()) return best;
+
+        RootScores[i] = score;
+        if (score > best) {
+            root.hashBound = ExactBound;
+            bestMove = m;
+            best = score;
+            ExtendLine(line, local, m);
+            ReportBestLine(depth, score, line);
+        }
+    }
+
+    // 3. No legal move
+    if (legalCount == 0) best = root.inCheck ? 0 - MateScore : 0;
+
+    // 4. Store
+    StoreEntry(depth, ply, best, bestMove);
+    return best;
+}
+
+void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
+    if (std::abs(score) > MateThreshold) return;
+    const int n = line.words[0];
+    for (int k = n; k >= 1; --k) {
+        const std::uint8_t p = std::uint8_t(n - k);
+        const Move m = Move(line.words[k]);
+        TableEntry& entry = TranspositionTable[MainSlot(PlyStack[p].key)];
+        entry.key = PlyStack[p].key;
+        entry.depth = depth;
+        entry.age = SearchGeneration;
+        entry.score = score;
+        entry.move = m;
+        entry.bound = ExactBound;
+        entry.mateThreat = false;  // a principal-variation entry claims no threat
+        if (depth > 0) --depth;
+        score = -score;
+        MakeMove(m, p);
+    }
+    for (int j = 1; j <= n; ++j) UnmakeMove(Move(line.words[j]), std::uint8_t(n - j));
+}
+
+void ResetSearchLimits() {
+    SearchLimits = SearchLimitsRecord{};
+    PonderSearch.store(false, std::memory_order_relaxed);
+}
+
+void ComputeTimeBudget(bool ponder) {
+    TimeBudget = -1;
+    SoftLimit = 0;
+    const SearchLimitsRecord& limits = SearchLimits;
+    const bool white = PlyStack[0].side == White;
+    const long long clock = white ? limits.wtime : limits.btime;
+    const long long inc = white ? limits.winc : limits.binc;
+    const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : 30;
+    const long long remaining = std::max(clock - 300, 0LL);
+
+    if (limits.movetime != 0) TimeBudget = Saturate((long long)limits.movetime - 300);
+    if (remaining > 0) {
+        long long soft = (inc * (mtg - 1) + remaining) / mtg - 500;
+        if (ponder) soft = PonderShare(soft);
+        soft = std::min(soft, remaining);
+        long long budget;
+        if (limits.movestogo != 0)
+            budget = soft;
+        else if (ponder)
+            budget = 2 * soft;
+        else
+            budget = (inc * 29 + remaining) / 3 - 500;
+        if (ponder) budget = PonderShare(budget);
+        budget = std::min(std::max(budget, soft), remaining);
+        TimeBudget = Saturate(budget);
+        SoftLimit = Saturate(soft);
+    }
+
+    // A given clock or movetime always leaves a positive budget, however little time
+    // the formulas found.
+    if (TimeBudget <= 0) {
+        if (limits.clockGiven) {
+            const long long c = std::max(clock, 1LL);
+            TimeBudget = Saturate(std::max(1LL, std::min(c / 10, c - 50)));
+            SoftLimit = TimeBudget / 2;
+        } else if (limits.movetimeGiven || limits.movetime != 0) {
+            TimeBudget = std::max(1, limits.movetime / 2);
+        }
+    }
+}
+
+void SearchThread() {
+    // 1. Clock and generation
+    StartClock();
+    TimeBudget = -1;
+    ++SearchGeneration;
+
+    // 2. Time budget
+    ComputeTimeBudget(Pondering());
+
+    // 3. Counters
+    NodeCount = 0;
+    LastNps = 0;
+    MateWhilePondering = false;
+
+    // 4. Root list: legal moves first, in random order
+    PlyState& root = PlyStack[0];
+    GenerateMoves(0);
+    int legalCount = 0;
+    for (int i = 1; i <= root.moveCount; ++i) {
+        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
+        RootOrder[i] = i;
+        RootScores[i] = IllegalRootScore;
+        if (MakeMove(m, 0)) {
+            ++legalCount;
+            RootScores[i] = std::int32_t(RandomBelow(1001));
+            UnmakeMove(m, 0);
+        }
+    }
+    SortRootMoves();
+    ClearOrdering();
+    root.moveCount = legalCount;
+    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+
+    // 5. Iterative deepening
+    PvLine best;
+    best.words[0] = 0;
+    PvLine line;
+    for (int d = 1;; ++d) {
+        SortRootMoves();
+        line.words[0] = 0;
+        const std::int32_t s = SearchRoot(std::uint8_t(d), 0, line);
+        if (Stopped()) {
+            if (s != -Infinity) best = line;
+            break;
+        }
+        StorePv(s, std::uint8_t(d), line);
+        const std::int64_t elapsed = ElapsedMs();
+        best = line;
+        if (std::abs(s) > MateThreshold) {
+            if (!Pondering()) break;
+            MateWhilePondering = true;
+        }
+        if (SearchLimits.depth != 0 && d >= SearchLimits.depth) break;
+        if (d >= 6 && !Pondering()) {
+            if (legalCount == 1) break;
+            if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > 0.5 * double(SoftLimit)) break;
+        }
+        if (d >= MaxDepth) break;
+    }
+
+    // A ponder or infinite search that ended by itself answers only when the
+    // controller asks: STOP, or PONDERHIT for a ponder search.
+    while (!Stopped() && (Pondering() || SearchLimits.infinite)) SleepMs(1);
+
+    // 6. Answer
+    LineBuffer out;
+    out.Append("bestmove ");
+    const int n = best.words[0];
+    if (n == 0) {
+        // Stopped before any root move completed, or nothing to play.
+        if (legalCount > 0)
+            AppendMove(out, MoveStack.moves[RootOrder[1]]);
+        else
+            out.Append("0000");
+    } else {
+        AppendMove(out, Move(best.words[n]));
+        if (PonderOption.load(std::memory_order_relaxed) && n >= 2) {
+            out.Append(" ponder ");
+            AppendMove(out, Move(best.words[n - 1]));
+        }
+    }
+    WriteLine(out.View());
+}
+
+void GoCommand(std::string& rest) {
+    ResetSearchLimits();
+    while (!rest.empty()) {
+        const std::string word = ToLower(NextWord(rest, ' '));
+        std::int32_t* field = nullptr;
+        std::uint8_t* smallField = nullptr;
+        if (word == "depth") smallField = &SearchLimits.depth;
+        else if (word == "movetime") field = &SearchLimits.movetime;
+        else if (word == "wtime") field = &SearchLimits.wtime;
+        else if (word == "btime") field = &SearchLimits.btime;
+        else if (word == "winc") field = &SearchLimits.winc;
+        else if (word == "binc") field = &SearchLimits.binc;
+        else if (word == "movestogo") smallField = &SearchLimits.movestogo;
+        else if (word == "mate") smallField = &SearchLimits.mate;
+        else if (word == "nodes") field = &SearchLimits.nodes;
+        else if (word == "infinite") SearchLimits.infinite = true;
+        else if (word == "ponder") PonderSearch.store(true, std::memory_order_relaxed);
+        if (field == nullptr && smallField == nullptr) continue;
+
+        if (word == "wtime" || word == "btime") SearchLimits.clockGiven = true;
+        if (word == "movetime") SearchLimits.movetimeGiven = true;
+        const std::string number = NextWord(rest, ' ');
+        std::int32_t value = 0;
+        if (!ParseInteger(number, value)) {
+            Diagnose("go: " + word + " needs a whole number, not '" + number + "'");
+            continue;
+        }
+        if (field != nullptr)
+            *field = value;
+        else
+            *smallField = std::uint8_t(value);  // low 8 bits
+    }
+    StopFlag.store(false, std::memory_order_relaxed);
+    SearchThreadId = StartThread(SearchThread);
+    if (SearchThreadId == 0) Diagnose("go: the search thread could not be started");
+}
+
+bool SearchEndsByItself() {
+    if (Pondering() || SearchLimits.infinite) return false;
+    return SearchLimits.depth != 0 || SearchLimits.movetime != 0 || SearchLimits.movetimeGiven ||
+           SearchLimits.clockGiven;
+}
+
 void BenchCommand(std::string&) {}

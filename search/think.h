@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/util.h"
 #include "position/board.h"
 
 struct SearchLimitsRecord {
@@ -17,6 +18,7 @@ struct SearchLimitsRecord {
     std::uint8_t movestogo;  // 0 = none
     std::int32_t nodes;      // recorded, not used
     bool clockGiven;         // wtime or btime was on the line
+    bool movetimeGiven;      // movetime was on the line, whatever its value
 };
 // Written by the GO handler before the search thread starts; the ponder word is
 // PonderSearch (frontend/uci.h).
@@ -46,6 +48,11 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply);
 std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
 void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line);
 bool IsRepetition(std::uint8_t ply);
+// The poll a node runs at every 100000th node: true (and StopFlag set) when the search
+// must stop; otherwise it reports "info nodes N nps X" once time has passed.
+bool PollStop();
+// "cp N", "mate N" or "mate -N" for a root score, appended to out.
+void AppendScoreText(LineBuffer& out, std::int32_t score);
 
 // Every field of SearchLimits to 0 / false.
 void ResetSearchLimits();
