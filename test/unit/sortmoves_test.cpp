@@ -1,0 +1,293 @@
+// search/sortmoves: ordering scores and bands, the sorts, killers and history.
+#include "search/sortmoves.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "eval/param.h"
+#include "frontend/util.h"
+#include "hash/hash.h"
+#include "position/fen.h"
+
+namespace {
+
+constexpr std::uint8_t TestPly = 3;
+
+// White pawn on e7 next to a black queen on d8 that a knight on c6 also attacks;
+// a rook and king to move quietly.
+constexpr const char* TacticsFen = "3q3k/4P3/2N5/8/8/8/8/R3K3 w - - 0 1";
+
+class SortMoves : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitSquareTables();
+        InitKeys();
+        ASSERT_TRUE(LoadFen(TacticsFen));
+        ClearOrdering();
+        PlyStack[TestPly].hashMove = NoMove;
+    }
+
+    // Writes the list as if generation had produced it at TestPly.
+    static void SetList(const std::vector<Move>& moves) {
+        const int first = FirstSlot(TestPly);
+        for (std::size_t i = 0; i < moves.size(); ++i) MoveStack.moves[first + int(i)] = moves[i];
+        PlyStack[TestPly].moveCount = int(moves.size());
+    }
+
+    // The list in search order, with its scores.
+    static std::vector<std::pair<Move, std::int32_t>> Ordered() {
+        std::vector<std::pair<Move, std::int32_t>> out;
+        const int first = FirstSlot(TestPly);
+        for (int k = first; k < first + PlyStack[TestPly].moveCount; ++k)
+            out.emplace_back(MoveStack.moves[MoveStack.orderIndex[k]], MoveStack.orderScore[k]);
+        return out;
+    }
+};
+
+const Move QuietQueenPromotion = EncodeMove(E7, E8, 0, Queen);
+const Move QuietKnightPromotion = EncodeMove(E7, E8, 0, Knight);
+const Move PawnTakesQueenPromotingRook = EncodeMove(E7, D8, Queen, Rook);
+const Move KnightTakesQueen = EncodeMove(C6, D8, Queen);
+const Move RookUp = EncodeMove(A1, A2);
+const Move RookAcross = EncodeMove(A1, B1);
+const Move KingUp = EncodeMove(E1, E2);
+const Move KingSide = EncodeMove(E1, F1);
+
+}  // namespace
+
+TEST_F(SortMoves, ScoresFallIntoTheirBands) {
+    Killers[TestPly][0] = KingUp;
+    Killers[TestPly][1] = KingSide;
+    SetList({RookUp, KingSide, KingUp, KnightTakesQueen, QuietKnightPromotion, PawnTakesQueenPromotingRook,
+             QuietQueenPromotion, RookAcross});
+    PlyStack[TestPly].hashMove = RookAcross;
+    OrderMoves(TestPly);
+    const std::vector<std::pair<Move, std::int32_t>> expected = {
+        {RookAcross, 49152},                   // hash move above everything
+        {QuietQueenPromotion, 32851},          // victim term 70, pawn -1, queen -2
+        {QuietKnightPromotion, 32848},         // knight promotion -5
+        {KnightTakesQueen, 32832},             // queen victim 50, knight -2
+        {PawnTakesQueenPromotingRook, 32830},  // queen victim, pawn -1, rook promotion -3
+        {KingUp, 16584},                       // first killer
+        {KingSide, 16484},                     // second killer
+        {RookUp, 16384},                       // history 1/1
+    };
+    EXPECT_EQ(Ordered(), expected);
+    EXPECT_EQ(MoveStack.orderScore[FirstSlot(TestPly) + 8], -32768);
+}
+
+TEST_F(SortMoves, HashMoveScoreOverridesCaptureAndKillerScores) {
+    Killers[TestPly][0] = RookUp;
+    SetList({RookUp, KnightTakesQueen});
+    PlyStack[TestPly].hashMove = KnightTakesQueen;
+    OrderMoves(TestPly);
+    EXPECT_EQ(Ordered()[0], std::make_pair(KnightTakesQueen, 49152));
+    PlyStack[TestPly].hashMove = RookUp;
+    OrderMoves(TestPly);
+    EXPECT_EQ(Ordered()[0], std::make_pair(RookUp, 49152));
+}
+
+TEST_F(SortMoves, CaptureScoresRankVictimThenAttackerThenPromotion) {
+    // King takes pawn is the lowest capture score, a quiet queen promotion the highest.
+    ASSERT_TRUE(LoadFen("4k3/8/8/8/8/8/3p4/4K3 w - - 0 1"));
+    SetList({EncodeMove(E1, D2, Pawn)});
+    OrderMoves(TestPly);
+    EXPECT_EQ(Ordered()[0].second, 32788);
+    ASSERT_TRUE(LoadFen("q2qk3/1P6/8/8/8/8/8/4K3 w - - 0 1"));
+    SetList({EncodeMove(B7, A8, Queen, Bishop), EncodeMove(B7, A8, Queen, Knight), EncodeMove(B7, A8, Queen, Rook),
+             EncodeMove(B7, A8, Queen, Queen)});
+    OrderMoves(TestPly);
+    const std::vector<std::pair<Move, std::int32_t>> expected = {
+        {EncodeMove(B7, A8, Queen, Queen), 32831},
+        {EncodeMove(B7, A8, Queen, Rook), 32830},
+        {EncodeMove(B7, A8, Queen, Bishop), 32829},
+        {EncodeMove(B7, A8, Queen, Knight), 32828},
+    };
+    EXPECT_EQ(Ordered(), expected);
+}
+
+TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
+    HistoryHits[HistoryIndex(RookUp)] = 3;
+    HistoryTries[HistoryIndex(RookUp)] = 7;  // 3 * 16384 / 7 = 7021.7
+    HistoryHits[HistoryIndex(RookAcross)] = 5;
+    HistoryTries[HistoryIndex(RookAcross)] = 5;
+    SetList({RookUp, RookAcross, KingUp});
+    OrderMoves(TestPly);
+    const std::vector<std::pair<Move, std::int32_t>> expected = {
+        {RookAcross, 16384}, {KingUp, 16384}, {RookUp, 7021}};
+    EXPECT_EQ(Ordered(), expected);
+}
+
+TEST_F(SortMoves, HistoryIndexReadsThePieceOnTheFromSquare) {
+    // 12 * destination + PieceIndex: the white rook is 3, the black queen 2 + 6.
+    EXPECT_EQ(HistoryIndex(RookUp), 12 * A2 + 3);
+    EXPECT_EQ(HistoryIndex(EncodeMove(D8, D1)), 12 * D1 + 8);
+}
+
+TEST_F(SortMoves, EmptyPlyGetsOnlyTheSentinel) {
+    MoveStack.orderScore[FirstSlot(TestPly)] = 12345;
+    SetList({});
+    OrderMoves(TestPly);
+    EXPECT_EQ(MoveStack.orderScore[FirstSlot(TestPly)], -32768);
+}
+
+TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
+    // Quiet moves of the rook and king with history ratios drawn from a few values,
+    // so that many scores tie; the tied moves must keep generation order.
+    const std::vector<Move> quiet = {RookUp,
+                                     RookAcross,
+                                     EncodeMove(A1, C1),
+                                     EncodeMove(A1, D1),
+                                     EncodeMove(A1, A3),
+                                     EncodeMove(A1, A4),
+                                     EncodeMove(A1, A5),
+                                     EncodeMove(A1, A6),
+                                     EncodeMove(A1, A7),
+                                     KingUp,
+                                     KingSide,
+                                     EncodeMove(E1, D2),
+                                     EncodeMove(E1, F2),
+                                     EncodeMove(E1, D1)};
+    std::mt19937 draw(7);
+    for (int round = 0; round < 50; ++round) {
+        ClearOrdering();
+        std::vector<Move> list = quiet;
+        std::shuffle(list.begin(), list.end(), draw);
+        list.resize(1 + draw() % list.size());
+        if (draw() % 2) list.push_back(KnightTakesQueen);
+        for (Move m : list) {
+            HistoryHits[HistoryIndex(m)] = 1 + int(draw() % 3);
+            HistoryTries[HistoryIndex(m)] = 3;
+        }
+        SetList(list);
+        OrderMoves(TestPly);
+
+        std::vector<int> expected(list.size());
+        std::iota(expected.begin(), expected.end(), FirstSlot(TestPly));
+        std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
+            const auto score = [](Move m) {
+                return IsTactical(m) ? 1 << 20 : HistoryHits[HistoryIndex(m)];
+            };
+            return score(MoveStack.moves[a]) > score(MoveStack.moves[b]);
+        });
+        const int first = FirstSlot(TestPly);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i]) << "round " << round << " position " << i;
+            if (i > 0) {
+                ASSERT_GE(MoveStack.orderScore[first + int(i) - 1], MoveStack.orderScore[first + int(i)]);
+            }
+        }
+        ASSERT_EQ(MoveStack.orderScore[first + int(list.size())], -32768);
+    }
+}
+
+struct RootSortCase {
+    const char* name;
+    std::vector<std::int32_t> scores;
+    std::vector<std::int32_t> order;  // slots 1..n after the sort
+};
+
+class RootSort : public ::testing::TestWithParam<RootSortCase> {};
+
+TEST_P(RootSort, ExchangesExactlyAsWritten) {
+    const RootSortCase& c = GetParam();
+    const int n = int(c.scores.size());
+    PlyStack[0].moveCount = n;
+    for (int i = 1; i <= n; ++i) {
+        RootOrder[i] = i;
+        RootScores[i] = c.scores[i - 1];
+    }
+    SortRootMoves();
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(RootOrder[i], c.order[i - 1]) << c.name << " position " << i;
+        if (i > 1) {
+            EXPECT_GE(RootScores[i - 1], RootScores[i]) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SortMoves, RootSort,
+    ::testing::Values(RootSortCase{"ABC_5_7_7", {5, 7, 7}, {2, 3, 1}},
+                      // Not stable: the two 1s swap places.
+                      RootSortCase{"Unstable_1_1_2", {1, 1, 2}, {3, 2, 1}},
+                      RootSortCase{"IllegalLast", {-1000, 500, -1000, 0}, {2, 4, 3, 1}},
+                      RootSortCase{"Single", {3}, {1}}));
+
+TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
+    for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;
+    for (int i = 1; i <= 1536; ++i) HistoryHits[i] = HistoryTries[i] = 77;
+    ClearOrdering();
+    for (int ply = 1; ply <= MaxListPly; ++ply) {
+        EXPECT_EQ(Killers[ply][0], NoMove);
+        EXPECT_EQ(Killers[ply][1], NoMove);
+    }
+    for (int i = 1; i <= 1536; ++i) {
+        ASSERT_EQ(HistoryHits[i], 1) << i;
+        ASSERT_EQ(HistoryTries[i], 1) << i;
+    }
+}
+
+TEST_F(SortMoves, KillersTakeOnlyQuietMovesAndShiftDown) {
+    AddKiller(KnightTakesQueen, TestPly);
+    AddKiller(QuietQueenPromotion, TestPly);
+    EXPECT_EQ(Killers[TestPly][0], NoMove);
+    EXPECT_EQ(Killers[TestPly][1], NoMove);
+
+    AddKiller(RookUp, TestPly);
+    AddKiller(RookUp, TestPly);  // already first: nothing moves
+    EXPECT_EQ(Killers[TestPly][0], RookUp);
+    EXPECT_EQ(Killers[TestPly][1], NoMove);
+
+    AddKiller(KingUp, TestPly);
+    EXPECT_EQ(Killers[TestPly][0], KingUp);
+    EXPECT_EQ(Killers[TestPly][1], RookUp);
+
+    AddKiller(RookUp, TestPly);  // the second killer comes back to first place
+    EXPECT_EQ(Killers[TestPly][0], RookUp);
+    EXPECT_EQ(Killers[TestPly][1], KingUp);
+    EXPECT_EQ(Killers[TestPly + 1][0], NoMove);
+}
+
+TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
+    const int i = HistoryIndex(RookUp);
+    AddHistoryHit(RookUp);
+    AddHistoryTry(RookUp);
+    AddHistoryTry(RookUp);
+    EXPECT_EQ(HistoryHits[i], 2);
+    EXPECT_EQ(HistoryTries[i], 4);
+    const int captureIndex = HistoryIndex(KnightTakesQueen);
+    AddHistoryHit(KnightTakesQueen);
+    AddHistoryTry(QuietQueenPromotion);
+    EXPECT_EQ(HistoryHits[captureIndex], 1);
+    EXPECT_EQ(HistoryTries[captureIndex], 1);
+    EXPECT_EQ(HistoryTries[HistoryIndex(QuietQueenPromotion)], 1);
+}
+
+TEST_F(SortMoves, HistoryHalvesOneEntryAtSixteenThousand) {
+    const int i = HistoryIndex(RookUp);
+    const int other = HistoryIndex(KingUp);
+    HistoryHits[i] = 101;
+    HistoryTries[i] = 16383;
+    HistoryHits[other] = HistoryTries[other] = 9000;
+    AddHistoryTry(RookUp);
+    EXPECT_EQ(HistoryTries[i], 8192);
+    EXPECT_EQ(HistoryHits[i], 51);
+    EXPECT_EQ(HistoryTries[other], 9000);
+
+    HistoryHits[i] = 16382;
+    HistoryTries[i] = 16383;
+    AddHistoryHit(RookUp);  // 16383 / 16384, then halved
+    EXPECT_EQ(HistoryHits[i], 8192);
+    EXPECT_EQ(HistoryTries[i], 8192);
+
+    HistoryHits[i] = 1;
+    HistoryTries[i] = 16382;
+    AddHistoryTry(RookUp);  // 16383: not yet
+    EXPECT_EQ(HistoryTries[i], 16383);
+    EXPECT_EQ(HistoryHits[i], 1);
+}
