@@ -18,6 +18,13 @@ need_packages() {
 
 need_packages cmake g++ libgtest-dev
 
+# -- game tests: node with chess.js (tools/match) referees them, stockfish is the opponent.
+command -v node >/dev/null || need_packages nodejs
+command -v npm >/dev/null || need_packages npm
+need_packages stockfish
+npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+# -- end of the game-test step
+
 echo "== linux-x64: build"
 cmake -S . -B build/linux-x64 -DCMAKE_BUILD_TYPE=Release -DKOVRANT_WERROR=ON >/dev/null
 cmake --build build/linux-x64 -j "$JOBS"

@@ -19,9 +19,10 @@ function SplitCommand(text) {
     return words;
 }
 
+// Whether the command runs a Windows program (under wine, directly or through a wrapper
+// script): such an engine starts slowly and answers with more delay.
 function IsWineCommand(text) {
-    const first = SplitCommand(text)[0] || '';
-    return /^wine(64)?(-stable|-development)?$/.test(path.basename(first));
+    return SplitCommand(text).some((w) => /^wine/.test(path.basename(w)) || /\.exe$/i.test(w));
 }
 
 // The info keywords that take one integer.

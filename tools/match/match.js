@@ -117,9 +117,8 @@ function OptionPair(text) {
 }
 
 function NameOf(command) {
-    const words = command.split(/\s+/).filter((w) => w.length > 0 && !/^wine/.test(w) && w !== 'node');
-    const last = (words[0] || command).split('/').pop();
-    return last.replace(/\.(exe|js)$/, '');
+    const words = command.split(/\s+/).map((w) => w.split('/').pop()).filter((w) => w.length > 0 && !/^wine/.test(w) && w !== 'node');
+    return (words[0] || command).replace(/\.(exe|js)$/, '');
 }
 
 class GameFault extends Error {
@@ -499,6 +498,23 @@ class Match {
     }
 }
 
+// Resident size of one engine process after its first and after its last game, for the
+// process that grew most: a leak shows as growth over a long match.
+function RssGrowth(samples) {
+    const byWorker = new Map();
+    for (const x of samples) {
+        if (!byWorker.has(x.worker)) byWorker.set(x.worker, []);
+        byWorker.get(x.worker).push(x);
+    }
+    let best = null;
+    for (const list of byWorker.values()) {
+        list.sort((a, b) => a.round - b.round);
+        const g = { first: list[0].rssKb / 1024, last: list[list.length - 1].rssKb / 1024 };
+        if (best === null || g.last - g.first > best.last - best.first) best = g;
+    }
+    return best;
+}
+
 function PrintSummary(s) {
     const out = [];
     out.push(`score of ${s.engine} vs ${s.opponent}: ${s.wins} wins, ${s.draws} draws, ${s.losses} losses `
@@ -512,6 +528,8 @@ function PrintSummary(s) {
     }
     const hash = s.hashMb === null ? 'its default Hash' : `Hash ${s.hashMb} MB`;
     out.push(`peak RSS of ${s.engine}: ${s.peakRssMb.engine.toFixed(1)} MB with ${hash}; of ${s.opponent}: ${s.peakRssMb.opponent.toFixed(1)} MB`);
+    const growth = RssGrowth(s.rssAfterGames);
+    if (growth) out.push(`RSS of ${s.engine} after its first game ${growth.first.toFixed(1)} MB, after its last ${growth.last.toFixed(1)} MB (the process that grew most)`);
     out.push(`wall time ${s.wallSeconds.toFixed(1)} s`);
     process.stdout.write(out.join('\n') + '\n');
 }
