@@ -627,7 +627,7 @@ void SearchThread() {
     WriteLine(out.View());
 }
 
-void GoCommand(std::string& rest) {
+void ReadGoLimits(std::string& rest) {
     ResetSearchLimits();
     while (!rest.empty()) {
         const std::string word = ToLower(NextWord(rest, ' '));
@@ -659,6 +659,10 @@ void GoCommand(std::string& rest) {
         else
             *smallField = std::uint8_t(value);  // low 8 bits
     }
+}
+
+void GoCommand(std::string& rest) {
+    ReadGoLimits(rest);
     StopFlag.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);
     if (SearchThreadId == 0) Diagnose("go: the search thread could not be started");

@@ -61,6 +61,9 @@ void ResetSearchLimits();
 void ComputeTimeBudget(bool ponder);
 // The driver: budget, root list, iterative deepening, the bestmove line.
 void SearchThread();
+// GO's words into SearchLimits and PonderSearch, after ResetSearchLimits. A number word
+// that is not a decimal integer is diagnosed and leaves its field as it was.
+void ReadGoLimits(std::string& rest);
 // GO: reads the limits, clears StopFlag and starts SearchThread.
 void GoCommand(std::string& rest);
 // True when the running search ends by itself: a depth, movetime or clock limit, no
