@@ -36,6 +36,7 @@ const Cases = {
     'quit-ignored': [fake('quit-hang'), fake('random'), ['--games', '1', '--stop-timeout', '500', '--max-plies', '20'], 'quit', null],
     'exit-between-games': [fake('exit-idle', 1), fake('random'), ['--games', '2', '--max-plies', '20', '--concurrency', '1'], 'crash', null],
     'opponent-fault': [fake('random'), fake('illegal'), FakeGame, null, 'illegal-move'],
+    'opponent-missing': [fake('random'), '/nonexistent/engine', ['--games', '1'], null, 'crash'],
 };
 
 function Fail(message, output) {
@@ -65,7 +66,7 @@ function Main() {
     const s = JSON.parse(fs.readFileSync(json, 'utf8'));
     const kinds = (role) => s.faults.filter((f) => f.role === role).map((f) => f.kind);
 
-    const wantStatus = engineFault ? 1 : 0;
+    const wantStatus = engineFault ? 1 : opponentFault ? 4 : 0;
     if (r.status !== wantStatus) Fail(`exit status ${r.status}, expected ${wantStatus}`);
     for (const [role, want] of [['engine', engineFault], ['opponent', opponentFault]]) {
         const got = kinds(role);

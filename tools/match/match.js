@@ -9,7 +9,13 @@
 
 const os = require('os');
 const fs = require('fs');
-const { Chess } = require('chess.js');
+let Chess;
+try {
+    ({ Chess } = require('chess.js'));
+} catch (e) {
+    process.stderr.write(`match: chess.js is not installed: run "npm ci --prefix ${__dirname}"\n`);
+    process.exit(2);
+}
 const { Engine, IsWineCommand, MoveText } = require('./engine');
 const { Openings, UciOf } = require('./openings');
 const { EloEstimate, EloText } = require('./stats');
@@ -39,6 +45,9 @@ const Usage = `usage: node match.js --engine CMD --opponent CMD [options]
   --pgn FILE               write every game as PGN
   --json FILE              write the summary and every fault as JSON
   --quiet                  no line per game
+
+exit status: 0 when no engine faulted, 1 on a fault of the engine under test, 4 on a
+fault of the opponent alone (the match says little then), 2 on bad arguments.
 `;
 
 function ParseArgs(argv) {
@@ -547,7 +556,7 @@ async function Main() {
     PrintSummary(summary);
     if (o.pgn) fs.writeFileSync(o.pgn, summary.results.map((r) => r.pgn).join('\n\n') + '\n');
     if (o.json) fs.writeFileSync(o.json, JSON.stringify(summary, null, 1) + '\n');
-    process.exitCode = summary.engineFaults > 0 ? 1 : 0;
+    process.exitCode = summary.engineFaults > 0 ? 1 : summary.opponentFaults > 0 ? 4 : 0;
 }
 
 if (require.main === module) {
