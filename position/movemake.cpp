@@ -1,8 +1,257 @@
 // position/movemake.cpp: make and unmake.
 #include "position/movemake.h"
 
-bool MakeMove(Move, std::uint8_t) { return false; }
-bool MakeQuiescenceMove(Move, std::uint8_t) { return false; }
-bool MakeLeafMove(Move, std::uint8_t) { return false; }
-void UnmakeMove(Move, std::uint8_t) {}
-void CopyPlyState(std::uint8_t, std::uint8_t) {}
+#include "hash/hash.h"
+#include "position/attack.h"
+
+namespace {
+
+enum class MakeLevel { Leaf, Quiescence, Full };
+
+// Per-side constants of making a move; castling squares mirror by rank.
+template <Side Us>
+struct MoveSide {
+    static constexpr Side Them = Us == White ? Black : White;
+    static constexpr Piece Own = Us == White ? WhiteBit : BlackBit;
+    static constexpr Piece Enemy = Us == White ? BlackBit : WhiteBit;
+    static constexpr Piece OwnPawn = Own | Pawn;
+    static constexpr Piece EnemyPawn = Enemy | Pawn;
+    static constexpr int EnemyPawnIndex = Us == White ? 12 : 6;
+    static constexpr int OwnPawnRow = Us == White ? 1 : 2;  // PawnKeys row
+    static constexpr int EnemyPawnRow = Us == White ? 2 : 1;
+    static constexpr int Forward = Us == White ? 16 : -16;
+    static constexpr Square KingHome = Us == White ? E1 : E8;
+    static constexpr Square ShortEnd = Us == White ? G1 : G8;
+    static constexpr Square LongEnd = Us == White ? C1 : C8;
+    static constexpr Square ShortCorner = Us == White ? H1 : H8;
+    static constexpr Square ShortRookEnd = Us == White ? F1 : F8;
+    static constexpr Square LongCorner = Us == White ? A1 : A8;
+    static constexpr Square LongRookEnd = Us == White ? D1 : D8;
+    static constexpr Square TheirShortCorner = Us == White ? H8 : H1;
+    static constexpr Square TheirLongCorner = Us == White ? A8 : A1;
+    static constexpr std::uint8_t ShortRight = Us == White ? WhiteShort : BlackShort;
+    static constexpr std::uint8_t LongRight = Us == White ? WhiteLong : BlackLong;
+    static constexpr std::uint8_t TheirShortRight = Us == White ? BlackShort : WhiteShort;
+    static constexpr std::uint8_t TheirLongRight = Us == White ? BlackLong : WhiteLong;
+    // Victim of an en-passant capture onto e: the pawn that double-stepped past it.
+    static constexpr Square Victim(Square e) { return Square(e - Forward); }
+};
+
+constexpr int CastleKeyOf(std::uint8_t right) {
+    return right == WhiteShort ? 1 : right == WhiteLong ? 2 : right == BlackShort ? 3 : 4;
+}
+
+// Clears one castling right of record next, xoring its key when it was set.
+template <std::uint8_t Right>
+inline void DropRight(PlyState& next, std::uint64_t& key) {
+    if (next.castling & Right) {
+        next.castling &= std::uint8_t(~Right);
+        key ^= CastleKeys[CastleKeyOf(Right)];
+    }
+}
+
+// Moves the castling rook on the Board for a king step between exactly the castling
+// squares; returns the key change (0 unless asked for).
+template <Side Us, bool WithKey>
+inline std::uint64_t MoveCastlingRook(Square from, Square to) {
+    using S = MoveSide<Us>;
+    if (from != S::KingHome) return 0;
+    Square corner, rookEnd;
+    if (to == S::ShortEnd) {
+        corner = S::ShortCorner;
+        rookEnd = S::ShortRookEnd;
+    } else if (to == S::LongEnd) {
+        corner = S::LongCorner;
+        rookEnd = S::LongRookEnd;
+    } else {
+        return 0;
+    }
+    std::uint64_t change = 0;
+    if constexpr (WithKey) {
+        const int rook = PieceIndex(Board[corner]);
+        change = PieceKeys[rook][corner] ^ PieceKeys[rook][rookEnd];
+    }
+    Board[rookEnd] = Board[corner];
+    Board[corner] = Empty;
+    return change;
+}
+
+template <Side Us>
+void UnmakeFor(Move move, std::uint8_t ply) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const unsigned captured = CapturedOf(move);
+    const unsigned promotion = PromotionOf(move);
+    const Piece moved = Board[to];
+    if (moved == (S::Own | King) && from == S::KingHome) {
+        if (to == S::ShortEnd) {
+            Board[S::ShortCorner] = Board[S::ShortRookEnd];
+            Board[S::ShortRookEnd] = Empty;
+        } else if (to == S::LongEnd) {
+            Board[S::LongCorner] = Board[S::LongRookEnd];
+            Board[S::LongRookEnd] = Empty;
+        }
+    }
+    unsigned restored = captured;
+    if (moved == S::OwnPawn && to == PlyStack[ply].epSquare && captured != 0) {
+        Board[S::Victim(to)] = S::EnemyPawn;
+        restored = 0;
+    }
+    Board[from] = promotion != 0 ? S::OwnPawn : moved;
+    Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
+}
+
+template <Side Us, MakeLevel Level>
+bool MakeFor(Move move, std::uint8_t ply) {
+    using S = MoveSide<Us>;
+    const PlyState& prev = PlyStack[ply];
+    PlyState& next = PlyStack[ply + 1];
+    const Square from = FromOf(move), to = ToOf(move);
+    const unsigned captured = CapturedOf(move);
+    const unsigned promotion = PromotionOf(move);
+    const Square ep = prev.epSquare;
+    const Piece moved = Board[from];
+
+    next.side = S::Them;
+    next.kingSquare[White] = prev.kingSquare[White];
+    next.kingSquare[Black] = prev.kingSquare[Black];
+    if constexpr (Level != MakeLevel::Leaf) {
+        next.epSquare = NoSquare;
+        next.material[White] = prev.material[White];
+        next.material[Black] = prev.material[Black];
+        next.queenSquare[White] = prev.queenSquare[White];
+        next.queenSquare[Black] = prev.queenSquare[Black];
+    }
+    if constexpr (Level == MakeLevel::Full) {
+        next.castling = prev.castling;
+        next.lastMove = move;
+    }
+
+    std::uint64_t key = 0;
+    std::uint32_t pawnKey = 0;
+    if constexpr (Level == MakeLevel::Full) {
+        const int index = PieceIndex(moved);
+        key = prev.key ^ PieceKeys[index][from] ^ EpKeys[ep] ^ SideKey;
+        if (promotion == 0) key ^= PieceKeys[index][to];
+    }
+    if constexpr (Level != MakeLevel::Leaf) {
+        pawnKey = prev.pawnKey;
+        if (captured != 0) {
+            const Piece victim = Board[to];
+            if constexpr (Level == MakeLevel::Full) {
+                if (victim == Empty)  // en passant: the victim stands behind the target
+                    key ^= PieceKeys[PieceIndex(Board[S::Victim(ep)])][S::Victim(ep)];
+                else
+                    key ^= PieceKeys[PieceIndex(victim)][to];
+            }
+            if (victim == S::EnemyPawn) pawnKey ^= PawnKeys[S::EnemyPawnRow][to];
+        }
+    }
+
+    switch (TypeOf(moved)) {
+        case King:
+            if constexpr (Level == MakeLevel::Full) {
+                key ^= MoveCastlingRook<Us, true>(from, to);
+                DropRight<S::ShortRight>(next, key);
+                DropRight<S::LongRight>(next, key);
+            } else {
+                MoveCastlingRook<Us, false>(from, to);
+            }
+            next.kingSquare[Us] = to;
+            break;
+        case Queen:
+            if constexpr (Level != MakeLevel::Leaf) next.queenSquare[Us] = to;
+            break;
+        case Rook:
+            if constexpr (Level == MakeLevel::Full) {
+                if (from == S::ShortCorner) DropRight<S::ShortRight>(next, key);
+                if (from == S::LongCorner) DropRight<S::LongRight>(next, key);
+            }
+            break;
+        case Pawn:
+            if constexpr (Level != MakeLevel::Leaf) {
+                pawnKey ^= PawnKeys[S::OwnPawnRow][from];
+                if (promotion == 0) pawnKey ^= PawnKeys[S::OwnPawnRow][to];
+            }
+            if constexpr (Level == MakeLevel::Full) {
+                // The neighbours of the target may be off-board cells, which hold 0.
+                if (to == Square(from + 2 * S::Forward) &&
+                    (Board[Square(to + 1)] == S::EnemyPawn || Board[Square(to - 1)] == S::EnemyPawn))
+                    next.epSquare = Square(from + S::Forward);
+            }
+            if (to == ep && captured != 0) {
+                Board[S::Victim(ep)] = Empty;
+                if constexpr (Level != MakeLevel::Leaf) pawnKey ^= PawnKeys[S::EnemyPawnRow][S::Victim(ep)];
+            }
+            break;
+        default:
+            break;
+    }
+
+    if constexpr (Level == MakeLevel::Full) {
+        // A rook captured on its corner takes its right with it, whoever captures.
+        if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next, key);
+        if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(next, key);
+    }
+
+    if constexpr (Level != MakeLevel::Leaf) {
+        if (captured != 0) {
+            next.material[S::Them] -= PieceValue[captured];
+            if (to == next.queenSquare[S::Them]) next.queenSquare[S::Them] = NoSquare;
+        }
+        if (promotion != 0) next.material[Us] += PieceValue[promotion] - PieceValue[Pawn];
+    }
+
+    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
+    Board[from] = Empty;
+
+    if constexpr (Level == MakeLevel::Full) {
+        if (promotion != 0) key ^= PieceKeys[PieceIndex(Board[to])][to];
+        next.key = key ^ EpKeys[next.epSquare];
+    }
+    if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
+
+    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+        UnmakeFor<Us>(move, ply);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MakeMove(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply)
+                                       : MakeFor<Black, MakeLevel::Full>(move, ply);
+}
+
+bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply)
+                                       : MakeFor<Black, MakeLevel::Quiescence>(move, ply);
+}
+
+bool MakeLeafMove(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Leaf>(move, ply)
+                                       : MakeFor<Black, MakeLevel::Leaf>(move, ply);
+}
+
+void UnmakeMove(Move move, std::uint8_t ply) {
+    PlyStack[ply].side == White ? UnmakeFor<White>(move, ply) : UnmakeFor<Black>(move, ply);
+}
+
+void CopyPlyState(std::uint8_t source, std::uint8_t target) {
+    const PlyState& from = PlyStack[source];
+    PlyState& to = PlyStack[target];
+    to.side = from.side;
+    to.castling = from.castling;
+    to.epSquare = from.epSquare;
+    to.key = from.key;
+    to.pawnKey = from.pawnKey;
+    to.material[White] = from.material[White];
+    to.material[Black] = from.material[Black];
+    to.kingSquare[White] = from.kingSquare[White];
+    to.kingSquare[Black] = from.kingSquare[Black];
+    to.queenSquare[White] = from.queenSquare[White];
+    to.queenSquare[Black] = from.queenSquare[Black];
+    to.lastMove = from.lastMove;
+}

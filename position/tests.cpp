@@ -1,9 +1,93 @@
 // position/tests.cpp: TEST and perft.
 #include "position/tests.h"
 
+#include <string>
+
+#include "frontend/util.h"
+#include "position/fen.h"
+#include "position/genkills.h"
+#include "position/genmoves.h"
+#include "position/movemake.h"
+#include "search/sortmoves.h"
+
 std::uint64_t PerftNodes = 0;
 
-void PerftTest(std::uint8_t, std::string_view) {}
-void Perft(std::uint8_t, std::uint8_t) {}
-void PrintBoard() {}
-void PerftCommand(std::string&) {}
+void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
+    const std::uint8_t next = std::uint8_t(ply + 1);
+    CopyPlyState(ply, next);  // the capture list is generated for the same position one ply up
+    GenerateMoves(ply);
+    GenerateCaptures(next);
+    const std::int32_t captureCount = PlyStack[next].moveCount;
+    std::int32_t tacticalCount = 0;
+    const int first = FirstSlot(ply);
+    const int last = first + PlyStack[ply].moveCount;
+    for (int slot = first; slot < last; ++slot) {
+        const Move move = MoveStack.moves[slot];
+        if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
+        if (depthLeft == 1) {
+            if (MakeLeafMove(move, ply)) {
+                ++PerftNodes;
+                UnmakeMove(move, ply);
+            }
+        } else if (MakeMove(move, ply)) {
+            Perft(std::uint8_t(depthLeft - 1), next);
+            UnmakeMove(move, ply);
+        }
+    }
+    if (tacticalCount != captureCount) {
+        PrintBoard();
+        WriteUnflushedLine(std::to_string(ply) + ": " + std::to_string(tacticalCount) + "/" +
+                           std::to_string(captureCount));
+    }
+}
+
+void PerftTest(std::uint8_t depth, std::string_view fen) {
+    LoadFen(fen);
+    double nps = 0;
+    ClearOrdering();
+    for (int level = 1; level <= depth; ++level) {
+        PerftNodes = 0;
+        StartClock();
+        Perft(std::uint8_t(level), 0);
+        const std::int32_t ms = std::int32_t(ElapsedMs());
+        if (ms > 0) nps = double(PerftNodes) / ms * 1000;  // a 0 ms depth repeats the last speed
+        WriteUnflushedLine("Depth=" + std::to_string(level) + " Nodes=" + std::to_string(PerftNodes) +
+                           " Time=" + FormatReal(ms / 1000.0) + " NPS=" + FormatReal(nps));
+    }
+}
+
+void PrintBoard() {
+    for (int rank = 7; rank >= 0; --rank) {
+        std::string line;
+        for (int file = 0; file < 8; ++file) {
+            const Piece cell = Board[rank * 16 + file];
+            line += PieceLetters[cell & WhiteBit ? 0 : 1][TypeOf(cell)];
+        }
+        WriteLine(line);
+    }
+}
+
+void PerftCommand(std::string& rest) {
+    std::int32_t depth = 0;
+    if (!ParseInteger(NextWord(rest, ' '), depth) || depth < 1 || depth > 20) return;
+    GenerateMoves(0);
+    const int first = FirstSlot(0);
+    const int last = first + PlyStack[0].moveCount;
+    std::uint64_t total = 0;
+    for (int slot = first; slot < last; ++slot) {
+        const Move move = MoveStack.moves[slot];
+        if (!MakeMove(move, 0)) continue;
+        PerftNodes = 1;
+        if (depth > 1) {
+            PerftNodes = 0;
+            Perft(std::uint8_t(depth - 1), 1);
+        }
+        UnmakeMove(move, 0);
+        total += PerftNodes;
+        char text[6];
+        MoveText(move, text);
+        WriteLine(std::string(text) + ": " + std::to_string(PerftNodes));
+    }
+    WriteLine("");
+    WriteLine("Nodes searched: " + std::to_string(total));
+}

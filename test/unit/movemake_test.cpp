@@ -1,0 +1,309 @@
+// position/movemake: make, unmake and the incremental state they keep.
+#include "position/movemake.h"
+
+#include <gtest/gtest.h>
+
+#include "hash/hash.h"
+#include "position/attack.h"
+#include "position/genkills.h"
+#include "position/genmoves.h"
+#include "position_fixture.h"
+
+namespace {
+
+class Make : public FreshPosition {
+protected:
+    // The generated move of ply 0 with this text; fails the test when there is none.
+    static Move Find(const char* text) {
+        GenerateMoves(0);
+        for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
+            char name[6];
+            MoveText(MoveStack.moves[slot], name);
+            if (std::string(name) == text) return MoveStack.moves[slot];
+        }
+        ADD_FAILURE() << "no move " << text;
+        return NoMove;
+    }
+    static void ExpectKeysMatch(std::uint8_t ply) {
+        EXPECT_EQ(PlyStack[ply].key, ComputeKey(ply));
+        EXPECT_EQ(PlyStack[ply].pawnKey, ComputePawnKey());
+    }
+};
+
+std::int32_t MaterialOnBoard(Side side) {
+    std::int32_t sum = 0;
+    for (int s = 0; s < 128; ++s) {
+        const Piece cell = Board[s];
+        if (OnBoard(s) && cell != Empty && (cell & ColourBit(side)) && TypeOf(cell) != King)
+            sum += PieceValue[TypeOf(cell)];
+    }
+    return sum;
+}
+
+// Walks the legal tree below ply and checks, after every make: keys, material and
+// king squares against the board; the three make variants agreeing on legality and on
+// the board; unmake restoring the board; the capture list equal to the full list
+// filtered, element for element. Returns the leaves, so the walk is checked as well.
+std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
+    const std::uint8_t next = std::uint8_t(ply + 1);
+    GenerateMoves(ply);
+    const int first = FirstSlot(ply);
+    const int count = PlyStack[ply].moveCount;
+    CopyPlyState(ply, next);
+    GenerateCaptures(next);
+    std::vector<Move> tactical;
+    for (int slot = first; slot < first + count; ++slot)
+        if (IsTactical(MoveStack.moves[slot])) tactical.push_back(MoveStack.moves[slot]);
+    const std::vector<Move> captures(&MoveStack.moves[FirstSlot(next)],
+                                     &MoveStack.moves[FirstSlot(next)] + PlyStack[next].moveCount);
+    EXPECT_EQ(captures, tactical);
+
+    std::uint64_t leaves = 0;
+    for (int slot = first; slot < first + count; ++slot) {
+        const Move move = MoveStack.moves[slot];
+        Piece before[256];
+        std::memcpy(before, Board, sizeof before);
+
+        const bool leafLegal = MakeLeafMove(move, ply);
+        Piece leafBoard[256];
+        std::memcpy(leafBoard, Board, sizeof leafBoard);
+        if (leafLegal) UnmakeMove(move, ply);
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+
+        const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
+        EXPECT_EQ(quiescenceLegal, leafLegal);
+        if (quiescenceLegal) {
+            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
+            EXPECT_EQ(PlyStack[next].pawnKey, ComputePawnKey());
+            EXPECT_EQ(PlyStack[next].material[White], MaterialOnBoard(White));
+            EXPECT_EQ(PlyStack[next].material[Black], MaterialOnBoard(Black));
+            UnmakeMove(move, ply);
+        }
+
+        const bool legal = MakeMove(move, ply);
+        EXPECT_EQ(legal, leafLegal);
+        if (!legal) {
+            EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
+        const PlyState& state = PlyStack[next];
+        EXPECT_EQ(state.key, ComputeKey(next));
+        EXPECT_EQ(state.pawnKey, ComputePawnKey());
+        EXPECT_EQ(state.material[White], MaterialOnBoard(White));
+        EXPECT_EQ(state.material[Black], MaterialOnBoard(Black));
+        EXPECT_EQ(Board[state.kingSquare[White]], WhiteKing);
+        EXPECT_EQ(Board[state.kingSquare[Black]], BlackKing);
+        EXPECT_EQ(state.lastMove, move);
+        EXPECT_FALSE(IsAttacked(Side(PlyStack[ply].side), next, NoSquare));
+        if (::testing::Test::HasFailure()) {
+            char text[6];
+            MoveText(move, text);
+            ADD_FAILURE() << "after " << text << " at ply " << int(ply);
+            return leaves;
+        }
+        leaves += depth == 1 ? 1 : CheckedWalk(depth - 1, next);
+        UnmakeMove(move, ply);
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+    }
+    return leaves;
+}
+
+struct WalkCase {
+    const char* name;
+    const char* fen;
+    int depth;
+    std::uint64_t leaves;
+};
+class Walk : public Make, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(Walk, KeepsEveryInvariantAfterEveryMake) {
+    const WalkCase& c = GetParam();
+    Load(c.fen);
+    EXPECT_EQ(CheckedWalk(c.depth, 0), c.leaves) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, Walk,
+    ::testing::Values(
+        WalkCase{"Start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, 8902},
+        WalkCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
+        WalkCase{"Endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238},
+        WalkCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
+        WalkCase{"Mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
+        WalkCase{"Talkchess", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
+        WalkCase{"Middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
+        WalkCase{"EnPassantLoaded", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 3, 21637}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Make, DoubleStepSetsEpSquareOnlyBesideAnEnemyPawn) {
+    const Move push = Find("e2e4");
+    ASSERT_TRUE(MakeMove(push, 0));
+    EXPECT_EQ(PlyStack[1].epSquare, NoSquare);
+    ExpectKeysMatch(1);
+    UnmakeMove(push, 0);
+    Load("rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ASSERT_TRUE(MakeMove(Find("e2e4"), 0));
+    EXPECT_EQ(PlyStack[1].epSquare, E3);
+    EXPECT_EQ(PlyStack[1].key, ComputeKey(1));
+    EXPECT_NE(PlyStack[1].key ^ EpKeys[E3], ComputeKey(1));
+    // The h-file pawn's outer neighbour is an off-board cell.
+    Load("4k3/8/8/8/6p1/8/7P/4K3 w - - 0 1");
+    ASSERT_TRUE(MakeMove(Find("h2h4"), 0));
+    EXPECT_EQ(PlyStack[1].epSquare, H3);
+    Load("4k3/p7/8/1P6/8/8/8/4K3 b - - 0 1");
+    ASSERT_TRUE(MakeMove(Find("a7a5"), 0));
+    EXPECT_EQ(PlyStack[1].epSquare, A6);
+    ExpectKeysMatch(1);
+}
+
+TEST_F(Make, QuiescenceMakeNeverSetsAnEpSquare) {
+    Load("rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ASSERT_TRUE(MakeQuiescenceMove(Find("e2e4"), 0));
+    EXPECT_EQ(PlyStack[1].epSquare, NoSquare);
+}
+
+TEST_F(Make, EnPassantRemovesTheVictimBehindTheTarget) {
+    Load("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    const Move move = Find("e5d6");
+    EXPECT_EQ(CapturedOf(move), Pawn);
+    ASSERT_TRUE(MakeMove(move, 0));
+    EXPECT_EQ(Board[D5], Empty);
+    EXPECT_EQ(Board[D6], WhitePawn);
+    EXPECT_EQ(PlyStack[1].material[Black], 0);
+    ExpectKeysMatch(1);
+    UnmakeMove(move, 0);
+    EXPECT_EQ(Board[D5], BlackPawn);
+    EXPECT_EQ(Board[D6], Empty);
+    EXPECT_EQ(Board[E5], WhitePawn);
+}
+
+TEST_F(Make, PromotionWithCaptureMovesMaterialBothWays) {
+    Load("3nk3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    Move move = NoMove;
+    GenerateMoves(0);
+    for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot)
+        if (MoveStack.moves[slot] == EncodeMove(E7, D8, Knight, Rook)) move = MoveStack.moves[slot];
+    ASSERT_NE(move, NoMove);
+    const PlyState before = PlyStack[0];
+    ASSERT_TRUE(MakeMove(move, 0));
+    EXPECT_EQ(Board[D8], WhiteRook);
+    EXPECT_EQ(PlyStack[1].material[White], before.material[White] + 600 - 100);
+    EXPECT_EQ(PlyStack[1].material[Black], before.material[Black] - 400);
+    ExpectKeysMatch(1);
+    UnmakeMove(move, 0);
+    EXPECT_EQ(Board[E7], WhitePawn);
+    EXPECT_EQ(Board[D8], BlackKnight);
+}
+
+TEST_F(Make, CastlingMovesTheRookAndDropsBothRights) {
+    Load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    ASSERT_TRUE(MakeMove(WhiteShortCastle, 0));
+    EXPECT_EQ(Board[F1], WhiteRook);
+    EXPECT_EQ(Board[H1], Empty);
+    EXPECT_EQ(Board[G1], WhiteKing);
+    EXPECT_EQ(PlyStack[1].castling, BlackShort | BlackLong);
+    EXPECT_EQ(PlyStack[1].kingSquare[White], G1);
+    ExpectKeysMatch(1);
+    UnmakeMove(WhiteShortCastle, 0);
+    EXPECT_EQ(Board[H1], WhiteRook);
+    EXPECT_EQ(Board[F1], Empty);
+    EXPECT_EQ(Board[E1], WhiteKing);
+
+    Load("r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1");
+    ASSERT_TRUE(MakeMove(BlackLongCastle, 0));
+    EXPECT_EQ(Board[D8], BlackRook);
+    EXPECT_EQ(Board[A8], Empty);
+    EXPECT_EQ(PlyStack[1].castling, WhiteShort);
+    ExpectKeysMatch(1);
+}
+
+TEST_F(Make, RookLeavingACornerWithoutItsRightChangesNothing) {
+    Load("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    ASSERT_TRUE(MakeMove(Find("h1h5"), 0));
+    EXPECT_EQ(PlyStack[1].castling, 0);
+    EXPECT_EQ(PlyStack[1].key, PlyStack[0].key ^ PieceKeys[3][H1] ^ PieceKeys[3][H5] ^ SideKey);
+}
+
+struct CornerCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    int castlingAfter;
+};
+class CornerCapture : public Make, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(CornerCapture, TakesTheRightOfTheRookOnIt) {
+    const CornerCase& c = GetParam();
+    Load(c.fen);
+    ASSERT_TRUE(MakeMove(Find(c.move), 0)) << c.name;
+    EXPECT_EQ(PlyStack[1].castling, c.castlingAfter) << c.name;
+    ExpectKeysMatch(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, CornerCapture,
+    ::testing::Values(CornerCase{"RookTakesRook", "r3k2r/8/8/8/8/8/8/4K2R w Kkq - 0 1", "h1h8", BlackLong},
+                      CornerCase{"BishopTakesRook", "r3k2r/8/8/8/8/8/1B6/4K3 w kq - 0 1", "b2h8", BlackLong},
+                      CornerCase{"KnightTakesRook", "r3k2r/8/1N6/8/8/8/8/4K3 w kq - 0 1", "b6a8", BlackShort},
+                      CornerCase{"QueenTakesRook", "r3k2r/8/8/8/8/8/8/Q3K3 w kq - 0 1", "a1a8", BlackShort},
+                      CornerCase{"PromotionTakesRook", "r3k2r/1P6/8/8/8/8/8/4K3 w kq - 0 1", "b7a8n", BlackShort},
+                      CornerCase{"BlackTakesOnH1", "4k3/8/8/8/8/6n1/8/R3K2R b KQ - 0 1", "g3h1", WhiteLong},
+                      CornerCase{"BlackBishopTakesA1", "4k3/8/8/8/8/8/1b6/R3K2R b KQ - 0 1", "b2a1", WhiteShort},
+                      CornerCase{"RightAlreadyGone", "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1", "h1h8", BlackLong}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Make, QueenSquareFollowsTheLastMovedQueen) {
+    Load("3qk3/8/8/8/8/8/8/Q2QK3 w - - 0 1");  // two white queens, d1 tracked (read last)
+    EXPECT_EQ(PlyStack[0].queenSquare[White], D1);
+    ASSERT_TRUE(MakeMove(Find("a1a2"), 0));
+    EXPECT_EQ(PlyStack[1].queenSquare[White], A2);
+    CopyPlyState(1, 0);
+    // Black takes the untracked queen on d1: the record still names a2.
+    ASSERT_TRUE(MakeMove(EncodeMove(D8, D1, Queen), 0));
+    EXPECT_EQ(PlyStack[1].queenSquare[White], A2);
+    UnmakeMove(EncodeMove(D8, D1, Queen), 0);
+    // Taking the tracked one leaves NoSquare although a queen remains.
+    Load("3qk3/8/8/8/8/8/8/Q2QK3 b - - 0 1");
+    ASSERT_TRUE(MakeMove(EncodeMove(D8, D1, Queen), 0));
+    EXPECT_EQ(PlyStack[1].queenSquare[White], NoSquare);
+    EXPECT_EQ(PlyStack[1].queenSquare[Black], D1);
+    // Promoting to a queen does not track it.
+    Load("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    ASSERT_TRUE(MakeMove(Find("b7b8q"), 0));
+    EXPECT_EQ(PlyStack[1].queenSquare[White], NoSquare);
+    EXPECT_EQ(PlyStack[1].material[White], 1200);
+}
+
+TEST_F(Make, IllegalMovesAreTakenBackByEveryVariant) {
+    Load("4k3/8/8/8/8/8/4r3/3K4 w - - 0 1");
+    Piece before[256];
+    std::memcpy(before, Board, sizeof before);
+    for (const Move move : {EncodeMove(D1, C2), EncodeMove(D1, E1), EncodeMove(D1, D2)}) {
+        EXPECT_FALSE(MakeMove(move, 0));
+        EXPECT_FALSE(MakeQuiescenceMove(move, 0));
+        EXPECT_FALSE(MakeLeafMove(move, 0));
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+    }
+    // Walking next to the enemy king.
+    Load("8/8/8/3k4/8/3K4/8/8 w - - 0 1");
+    EXPECT_FALSE(MakeMove(EncodeMove(D3, D4), 0));
+    EXPECT_TRUE(MakeMove(EncodeMove(D3, D2), 0));
+}
+
+TEST_F(Make, CopyPlyStateCopiesThePositionFieldsOnly) {
+    PlyStack[4].moveCount = 17;
+    PlyStack[4].inCheck = true;
+    PlyStack[4].hashMove = 99;
+    PlyStack[0].lastMove = 1234;
+    CopyPlyState(0, 4);
+    EXPECT_EQ(PlyStack[4].key, PlyStack[0].key);
+    EXPECT_EQ(PlyStack[4].castling, 15);
+    EXPECT_EQ(PlyStack[4].queenSquare[Black], D8);
+    EXPECT_EQ(PlyStack[4].lastMove, 1234u);
+    EXPECT_EQ(PlyStack[4].moveCount, 17);
+    EXPECT_TRUE(PlyStack[4].inCheck);
+    EXPECT_EQ(PlyStack[4].hashMove, 99u);
+}
+
+}  // namespace
