@@ -1,5 +1,381 @@
-// eval/eval.cpp: static evaluation.
+// eval/eval.cpp: static evaluation, pawn structure and endgame material rules.
 #include "eval/eval.h"
 
-std::int32_t Evaluate(std::uint8_t, std::int32_t, std::int32_t) { return 0; }
-void EvalCommand(std::string&) {}
+#include "eval/param.h"
+#include "frontend/util.h"
+#include "hash/hash.h"
+
+namespace {
+
+// What the terms of one side look at: both kings, both tracked queens, and which sides
+// play the middle game (the enemy's queen on and more than MiddleGameMaterial).
+struct Setting {
+    Square king[2];
+    Square queen[2];
+    bool middleGame[2];
+};
+
+// Per-file pawn facts of one computation, ranks as rank indices 0..7. A side's front is
+// its most advanced pawn on the file (highest rank for white, lowest for black), its
+// rear the least advanced. A file without pawns of a side keeps the start values, white
+// front 0 and rear 7, black front 7 and rear 0, which the passed-pawn test relies on.
+struct PawnFiles {
+    std::int32_t score;
+    std::uint8_t count[2];
+    std::uint8_t onFile[2][8];
+    std::uint8_t front[2][8];
+    std::uint8_t rear[2][8];
+};
+
+void ResetPawnFiles(PawnFiles& files) {
+    files.score = 0;
+    files.count[White] = files.count[Black] = 0;
+    for (int f = 0; f < 8; ++f) {
+        files.onFile[White][f] = files.onFile[Black][f] = 0;
+        files.front[White][f] = 0;
+        files.rear[White][f] = 7;
+        files.front[Black][f] = 7;
+        files.rear[Black][f] = 0;
+    }
+}
+
+// a is further up the board than b, as side Us advances.
+template <Side Us>
+constexpr bool Ahead(int a, int b) {
+    return Us == White ? a > b : a < b;
+}
+
+template <Side Us>
+void AddPawn(PawnFiles& files, Square q) {
+    const int f = FileOf[q];
+    const int r = RankOf[q];
+    ++files.count[Us];
+    const std::int32_t value = PawnPst[Relative<Us>(q)];
+    files.score += Us == White ? value : -value;
+    ++files.onFile[Us][f];
+    if (Ahead<Us>(r, files.front[Us][f])) files.front[Us][f] = std::uint8_t(r);
+    if (Ahead<Us>(files.rear[Us][f], r)) files.rear[Us][f] = std::uint8_t(r);
+}
+
+// Doubled, neighbourless and passed terms of side Us on file f, from Us's point of view.
+template <Side Us>
+std::int32_t PawnFileTerms(const PawnFiles& files, int f) {
+    constexpr Side Them = Opponent(Us);
+    std::int32_t score = 0;
+    const int own = files.onFile[Us][f];
+    if (own > 1) score -= own * DoubledPenalty[f];
+    // Charged whether or not file f holds a pawn: a side without pawns pays on all eight.
+    const bool leftEmpty = f == 0 || files.onFile[Us][f - 1] == 0;
+    const bool rightEmpty = f == 7 || files.onFile[Us][f + 1] == 0;
+    if (leftEmpty && rightEmpty) score -= IsolatedPenalty[f];
+    // Only the front pawn can be passed; an enemy rear pawn level with it on a
+    // neighbour file does not stop it.
+    const int front = files.front[Us][f];
+    if (Ahead<Us>(front, files.rear[Them][f]) && (f == 0 || !Ahead<Us>(files.rear[Them][f - 1], front)) &&
+        (f == 7 || !Ahead<Us>(files.rear[Them][f + 1], front)))
+        score += PassedBonus[RelativeRank<Us>(front)];
+    return score;
+}
+
+// Finishes a computation whose pawns have all been added and stores it in the slot.
+PawnTerms FinishPawns(PawnFiles& files, PawnEntry& slot, std::uint32_t pawnKey) {
+    for (int f = 0; f < 8; ++f) files.score += PawnFileTerms<White>(files, f) - PawnFileTerms<Black>(files, f);
+    slot.pawnKey = pawnKey;
+    slot.pawnCounts = std::uint8_t(files.count[Black] * 16 + files.count[White]);
+    slot.pawnScore = files.score;
+    return PawnTerms{files.score, {files.count[White], files.count[Black]}};
+}
+
+PawnTerms PawnTermsOf(const PawnEntry& slot) {
+    return PawnTerms{slot.pawnScore, {std::uint8_t(slot.pawnCounts % 16), std::uint8_t(slot.pawnCounts / 16)}};
+}
+
+// Empty squares from from (exclusive) in the direction Step, up to the first occupied
+// or off-board square.
+template <int Step>
+int EmptyRun(Square from) {
+    int n = 0;
+    for (Square to = Square(from + Step); OnBoard(to) && Board[to] == Empty; to = Square(to + Step)) ++n;
+    return n;
+}
+
+// The shelter cost of one file: the nearest own pawn walking away from the king's rank
+// (white up to rank 7, black down to rank 2). The start is a plain number: a black king
+// on rank 1 starts below the board and finds nothing, like a white king on rank 8.
+template <Side Us>
+std::int32_t ShieldFileCost(int start) {
+    constexpr int Up = Us == White ? 16 : -16;
+    constexpr Piece OwnPawn = Us == White ? WhitePawn : BlackPawn;
+    for (int q = start; Us == White ? q < 104 : q > 15; q += Up)
+        if (Board[q] == OwnPawn) return ShieldPenalty[RelativeRank<Us>(q >> 4)];
+    return MissingShieldPawn;
+}
+
+// One king's table, shelter and rook-trap terms, from Us's point of view. Squares are named as white sees
+// them and mirrored for black through Relative.
+template <Side Us>
+std::int32_t KingTerms(const Setting& setting) {
+    constexpr int Up = Us == White ? 16 : -16;
+    constexpr Piece OwnPawn = Us == White ? WhitePawn : BlackPawn;
+    constexpr Piece OwnRook = Us == White ? WhiteRook : BlackRook;
+    const Square k = setting.king[Us];
+    const Square home = Relative<Us>(k);
+    if (!setting.middleGame[Us]) return KingEndPst[home];
+
+    std::int32_t score = KingMiddlePst[home];
+    auto holds = [](Square whiteView, Piece piece) { return Board[Relative<Us>(whiteView)] == piece; };
+
+    const bool queenSideIntact =
+        (home == A1 || home == B1) && holds(B2, OwnPawn) && (holds(A2, OwnPawn) || holds(A3, OwnPawn));
+    const bool kingSideIntact =
+        (home == G1 || home == H1) && holds(G2, OwnPawn) && (holds(H2, OwnPawn) || holds(H3, OwnPawn));
+    if (!queenSideIntact && !kingSideIntact) {
+        score -= ShieldFileCost<Us>(k + Up);
+        if (FileOf[k] != 0) score -= ShieldFileCost<Us>(k + Up - 1);
+        if (FileOf[k] != 7) score -= ShieldFileCost<Us>(k + Up + 1);
+    }
+
+    // A rook shut in its corner by the king that has stepped towards it uncastled.
+    if ((home == F1 && (holds(G1, OwnRook) || holds(H1, OwnRook))) || (home == G1 && holds(H1, OwnRook)))
+        score -= TrappedRook;
+    if ((home == C1 && (holds(B1, OwnRook) || holds(A1, OwnRook))) || (home == B1 && holds(A1, OwnRook)))
+        score -= TrappedRook;
+    return score;
+}
+
+template <Side Us>
+std::int32_t QueenTerms(const Setting& setting, Square q) {
+    constexpr Side Them = Opponent(Us);
+    const Square theirKing = setting.king[Them];
+    std::int32_t score = QueenPst[Relative<Us>(q)] - QueenKingDistance * Distance[q][theirKing];
+    if (setting.middleGame[Us] && FileOf[q] == FileOf[theirKing]) score += QueenKingFile;
+    return score;
+}
+
+template <Side Us>
+std::int32_t RookTerms(const Setting& setting, Square q) {
+    constexpr Side Them = Opponent(Us);
+    std::int32_t score = RookPst[Relative<Us>(q)];
+    if (setting.middleGame[Us]) {
+        const Square theirKing = setting.king[Them];
+        const Square theirQueen = setting.queen[Them];
+        if (FileOf[q] == FileOf[theirKing]) score += RookKingFile;
+        if (theirQueen != NoSquare && FileOf[q] == FileOf[theirQueen]) score += RookQueenFile;
+        const int rank = RelativeRank<Us>(RankOf[q]);
+        const int kingRank = RelativeRank<Us>(RankOf[theirKing]);
+        if (rank == 6 && kingRank == 7) score += RookSeventh;
+        if (rank == 5 && kingRank > 5) score += RookSixth;
+    }
+    score += RookVerticalMobility * (EmptyRun<+16>(q) + EmptyRun<-16>(q));
+    score += RookHorizontalMobility * (EmptyRun<+1>(q) + EmptyRun<-1>(q));
+    return score;
+}
+
+template <Side Us>
+std::int32_t BishopTerms(Square q, int bishopsBefore) {
+    std::int32_t score = BishopPst[Relative<Us>(q)];
+    if (bishopsBefore > 0) score += SecondBishop;
+    score += BishopMobility * (EmptyRun<+15>(q) + EmptyRun<-15>(q) + EmptyRun<+17>(q) + EmptyRun<-17>(q));
+    return score;
+}
+
+template <Side Us>
+std::int32_t KnightTerms(Square q) {
+    return KnightPst[Relative<Us>(q)];
+}
+
+// The one pass over the board: rooks, bishops and knights scored and counted, last
+// bishop squares noted, and, when the pawn table missed, the pawns gathered too.
+// Kings and queens are scored from their squares in the ply record instead.
+template <bool GatherPawns>
+std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square lastBishop[2], PawnFiles& files) {
+    std::int32_t score = 0;
+    for (int q = 0; q < 120; ++q) {
+        if (!OnBoard(q)) {
+            q += 7;  // to the next rank's a-file
+            continue;
+        }
+        const Square s = Square(q);
+        switch (Board[s]) {
+            case WhiteRook:
+                ++counts[White].rooks;
+                score += RookTerms<White>(setting, s);
+                break;
+            case BlackRook:
+                ++counts[Black].rooks;
+                score -= RookTerms<Black>(setting, s);
+                break;
+            case WhiteBishop:
+                score += BishopTerms<White>(s, counts[White].bishops++);
+                lastBishop[White] = s;
+                break;
+            case BlackBishop:
+                score -= BishopTerms<Black>(s, counts[Black].bishops++);
+                lastBishop[Black] = s;
+                break;
+            case WhiteKnight:
+                ++counts[White].knights;
+                score += KnightTerms<White>(s);
+                break;
+            case BlackKnight:
+                ++counts[Black].knights;
+                score -= KnightTerms<Black>(s);
+                break;
+            case WhitePawn:
+                if constexpr (GatherPawns) AddPawn<White>(files, s);
+                break;
+            case BlackPawn:
+                if constexpr (GatherPawns) AddPawn<Black>(files, s);
+                break;
+            default:
+                break;
+        }
+    }
+    return score;
+}
+
+}  // namespace
+
+PawnTerms EvaluatePawns(std::uint8_t ply) {
+    const std::uint32_t pawnKey = PlyStack[ply].pawnKey;
+    PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
+    if (slot.pawnKey == pawnKey) return PawnTermsOf(slot);
+    PawnFiles files;
+    ResetPawnFiles(files);
+    for (int q = 0; q < 120; ++q) {
+        if (!OnBoard(q)) continue;
+        if (Board[q] == WhitePawn) AddPawn<White>(files, Square(q));
+        if (Board[q] == BlackPawn) AddPawn<Black>(files, Square(q));
+    }
+    return FinishPawns(files, slot, pawnKey);
+}
+
+std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
+    const PlyState& state = PlyStack[ply];
+    const std::int32_t whiteMaterial = state.material[White];
+    const std::int32_t blackMaterial = state.material[Black];
+
+    // 1-2. Material alone, and the early exit when it lies far outside a null window.
+    const std::int64_t diff = std::int64_t(whiteMaterial) - blackMaterial;
+    if (std::int64_t(beta) - alpha == 1 && whiteMaterial > EarlyExitMaterial && blackMaterial > EarlyExitMaterial) {
+        const std::int64_t d = state.side == White ? diff : -diff;
+        if (d + EarlyExitMargin < alpha || d - EarlyExitMargin > beta) return std::int32_t(d);
+    }
+
+    // 3. Modes: a side plays the middle game while the enemy queen and material are on.
+    Setting setting;
+    setting.king[White] = state.kingSquare[White];
+    setting.king[Black] = state.kingSquare[Black];
+    setting.queen[White] = state.queenSquare[White];
+    setting.queen[Black] = state.queenSquare[Black];
+    setting.middleGame[White] = setting.queen[Black] != NoSquare && blackMaterial > MiddleGameMaterial;
+    setting.middleGame[Black] = setting.queen[White] != NoSquare && whiteMaterial > MiddleGameMaterial;
+    const Square whiteKing = setting.king[White];
+    const Square blackKing = setting.king[Black];
+
+    // 4. Against a lone king (pawns count as material) the kings belong together.
+    std::int32_t s = 0;
+    if (blackMaterial == 0) s -= BareKingDistance * Distance[whiteKing][blackKing];
+    if (whiteMaterial == 0) s += BareKingDistance * Distance[whiteKing][blackKing];
+
+    // 5-6. Kings.
+    s += KingTerms<White>(setting) - KingTerms<Black>(setting);
+
+    // 7-8. Tracked queens; any other queen counts through material alone.
+    UnitCounts counts[2] = {};
+    if (setting.queen[White] != NoSquare) {
+        counts[White].queens = 1;
+        s += QueenTerms<White>(setting, setting.queen[White]);
+    }
+    if (setting.queen[Black] != NoSquare) {
+        counts[Black].queens = 1;
+        s -= QueenTerms<Black>(setting, setting.queen[Black]);
+    }
+
+    // 9-10. Rooks, bishops and knights in one scan, then the pawns and the material.
+    Square lastBishop[2] = {NoSquare, NoSquare};
+    PawnFiles files;
+    PawnTerms pawns;
+    PawnEntry& slot = PawnTable[PawnSlot(state.pawnKey)];
+    if (slot.pawnKey == state.pawnKey) {
+        s += ScanBoard<false>(setting, counts, lastBishop, files);
+        pawns = PawnTermsOf(slot);
+    } else {
+        ResetPawnFiles(files);
+        s += ScanBoard<true>(setting, counts, lastBishop, files);
+        pawns = FinishPawns(files, slot, state.pawnKey);
+    }
+    counts[White].pawns = pawns.count[White];
+    counts[Black].pawns = pawns.count[Black];
+    s += pawns.score + std::int32_t(diff);
+
+    // 11-12. Material rules, then the side to move's point of view.
+    s = ApplyEndgameRules(s, counts[White], counts[Black], whiteKing, blackKing, lastBishop[White],
+                          lastBishop[Black]);
+    return state.side == White ? s : -s;
+}
+
+std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCounts& b, Square whiteKing,
+                               Square blackKing, Square whiteBishop, Square blackBishop) {
+    const int wT = w.Total();
+    const int bT = b.Total();
+    const bool wMinor = w.knights > 0 || w.bishops > 0;
+    const bool bMinor = b.knights > 0 || b.bishops > 0;
+
+    // 1. White has nothing but its king.
+    if (wT == 0) {
+        if (b.queens > 0 || b.rooks > 0 || b.bishops > 1 || (b.bishops > 0 && b.knights > 0)) s -= MatingMaterial;
+        if (b.queens > 0 || b.rooks > 0) s -= MateCornerDark[whiteKing];
+        if (b.bishops > 1) s -= MateCornerDark[whiteKing];
+        if (b.bishops > 0 && b.knights > 0) {
+            const bool dark = SquareColour[blackBishop] == 1;
+            s -= BishopKnightCorner * (dark ? MateCornerDark[whiteKing] : MateCornerLight[whiteKing]);
+        }
+        if ((bT == 1 && b.knights > 0) || (bT == 1 && b.bishops > 0) || (bT == 2 && b.knights > 1)) s = 0;
+    }
+    // 2. Black has nothing but its king.
+    if (bT == 0) {
+        if (w.queens > 0 || w.rooks > 0 || w.bishops > 1 || (w.bishops > 0 && w.knights > 0)) s += MatingMaterial;
+        if (w.queens > 0 || w.rooks > 0) s += MateCornerLight[blackKing];
+        if (w.bishops > 1) s += MateCornerLight[blackKing];
+        if (w.bishops > 0 && w.knights > 0) {
+            const bool dark = SquareColour[whiteBishop] == 1;
+            s += BishopKnightCorner * (dark ? MateCornerDark[blackKing] : MateCornerLight[blackKing]);
+        }
+        if ((wT == 1 && w.knights > 0) || (wT == 1 && w.bishops > 0) || (wT == 2 && w.knights > 1)) s = 0;
+    }
+    // 3. One unit each.
+    if (wT == 1 && bT == 1) {
+        if (wMinor && bMinor) s = 0;
+        if ((w.rooks > 0 && bMinor) || (b.rooks > 0 && wMinor)) s /= DrawishDivisor;
+        if (bMinor && w.pawns > 0) s /= DrawishDivisor;
+        if (wMinor && b.pawns > 0) s /= DrawishDivisor;
+    }
+    // 4. Two units against one.
+    if ((wT == 2 && bT == 1) || (wT == 1 && bT == 2)) {
+        if (w.queens == 0 && w.rooks == 0 && w.pawns == 0 && b.queens == 0 && b.rooks == 0 && b.pawns == 0)
+            s /= DrawishDivisor;
+        if (w.pawns == 2 && bMinor) s /= DrawishDivisor;
+        if (b.pawns == 2 && wMinor) s /= DrawishDivisor;
+        if (w.knights == 2) s /= DrawishDivisor;
+        if (b.knights == 2) s /= DrawishDivisor;
+    }
+    // 5-6. Three pawns against a minor piece.
+    if (bT == 3 && wT == 1 && b.pawns == 3 && wMinor) s /= DrawishDivisor;
+    if (wT == 3 && bT == 1 && w.pawns == 3 && bMinor) s /= DrawishDivisor;
+    // 7. Two units each: two knights against a minor and a pawn.
+    if (wT == 2 && bT == 2) {
+        if (w.knights == 2 && bMinor && b.pawns == 1) s /= DrawishDivisor;
+        if (b.knights == 2 && wMinor && w.pawns == 1) s /= DrawishDivisor;
+    }
+    // 8-11. Two knights facing a minor piece with pawns.
+    if (wT == 3 && bT == 2 && b.knights == 2 && wMinor && w.pawns == 2) s /= DrawishDivisor;
+    if (wT == 2 && bT == 3 && w.knights == 2 && bMinor && b.pawns == 2) s /= DrawishDivisor;
+    if (wT == 4 && bT == 2 && b.knights == 2 && w.knights > 0 && w.pawns == 3) s /= DrawishDivisor;
+    if (wT == 2 && bT == 4 && w.knights == 2 && b.knights > 0 && b.pawns == 3) s /= DrawishDivisor;
+    return s;
+}
+
+void EvalCommand(std::string&) {
+    WriteLine("Evaluation: " + std::to_string(Evaluate(0, -100000, 100000)));
+}

@@ -1,0 +1,420 @@
+// eval/eval: static evaluation, pawn structure with its table, endgame material rules.
+#include "eval/eval.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eval/param.h"
+#include "position_fixture.h"
+
+namespace {
+
+constexpr std::int32_t Infinite = 100000;
+
+class EvalFixture : public FreshPosition {
+protected:
+    void SetUp() override {
+        InitSquareTables();
+        FreshPosition::SetUp();
+        HashSizeMb = 4;
+        ASSERT_TRUE(AllocateTables());
+        ClearTables();
+    }
+    static std::int32_t Eval(const char* fen) {
+        Load(fen);
+        return Evaluate(0, -Infinite, Infinite);
+    }
+    static PawnEntry& SlotOf(std::uint8_t ply) { return PawnTable[PawnSlot(PlyStack[ply].pawnKey)]; }
+};
+
+// The same position with the colours exchanged: ranks mirrored, every piece of the other
+// colour, the other side to move.
+std::string MirrorFen(const std::string& fen) {
+    std::istringstream in(fen);
+    std::string placement, side, castling = "-", ep = "-", halfMoves = "0", fullMoves = "1";
+    in >> placement >> side >> castling >> ep >> halfMoves >> fullMoves;
+    std::vector<std::string> ranks;
+    std::stringstream split(placement);
+    for (std::string rank; std::getline(split, rank, '/');) ranks.push_back(rank);
+    std::reverse(ranks.begin(), ranks.end());
+    auto swapCase = [](char c) {
+        return std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+    };
+    std::string mirrored;
+    for (const std::string& rank : ranks) {
+        if (!mirrored.empty()) mirrored += '/';
+        for (const char c : rank) mirrored += swapCase(c);
+    }
+    if (castling != "-") std::transform(castling.begin(), castling.end(), castling.begin(), swapCase);
+    if (ep != "-" && ep.size() == 2) ep[1] = char('1' + ('8' - ep[1]));
+    return mirrored + ' ' + (side == "w" ? "b" : "w") + ' ' + castling + ' ' + ep + ' ' + halfMoves + ' ' +
+           fullMoves;
+}
+
+// Units as letters: "QR" is a queen and a rook, "PP" two pawns.
+UnitCounts Units(const char* letters) {
+    UnitCounts counts{};
+    for (const char* c = letters; *c; ++c) {
+        if (*c == 'P') ++counts.pawns;
+        if (*c == 'N') ++counts.knights;
+        if (*c == 'B') ++counts.bishops;
+        if (*c == 'R') ++counts.rooks;
+        if (*c == 'Q') ++counts.queens;
+    }
+    return counts;
+}
+
+}  // namespace
+
+TEST(EvalHelpers, MirrorFenExchangesColoursRanksSideCastlingAndEnPassant) {
+    EXPECT_EQ(MirrorFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+              "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w kqKQ e6 0 1");
+    EXPECT_EQ(MirrorFen("6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1"), "6k1/5ppp/8/8/3p4/8/5PPP/6K1 b - - 0 1");
+}
+
+// ---------------------------------------------------------------------------
+// Whole positions, full window
+
+struct WorkedValue {
+    const char* name;
+    const char* fen;
+    std::int32_t score;  // side to move's point of view
+    bool mirrored;       // the colour-exchanged position scores the same
+};
+
+class WorkedValues : public EvalFixture, public ::testing::WithParamInterface<WorkedValue> {};
+
+TEST_P(WorkedValues, EvaluateToTheirScores) {
+    const WorkedValue& c = GetParam();
+    EXPECT_EQ(Eval(c.fen), c.score) << c.fen;
+    if (c.mirrored) {
+        const std::string mirror = MirrorFen(c.fen);
+        EXPECT_EQ(Eval(mirror.c_str()), c.score) << mirror;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eval, WorkedValues,
+    ::testing::Values(
+        WorkedValue{"StartWhiteToMove", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, true},
+        WorkedValue{"StartBlackToMove", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", 0, true},
+        // the pawn's table gain 28, the open e-file before white's king -20, the bishop's diagonal +10
+        WorkedValue{"AfterE4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", -18, true},
+        WorkedValue{"Italian", "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1", 8, true},
+        WorkedValue{"ExtraPassedPawn", "6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", 180, true},
+        // the pawn side pays 30 a unit of king distance: 210
+        WorkedValue{"KingAndPawnAgainstKing", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", -13, true},
+        // king g1 30, shelter g2 and h3 intact 0; black king 9; queen d8 28 - 8; rook a8 2 + 16; pawns 75
+        WorkedValue{"ShelterIntactG2H3", "r2qk3/8/8/8/8/7P/6P1/6K1 w - - 0 1", -1502, true},
+        // shelter scanned: g3 costs 10, f2 and h2 nothing; pawns 108
+        WorkedValue{"ShelterScannedF2G3H2", "r2qk3/8/8/8/8/6P1/5P1P/6K1 w - - 0 1", -1379, true},
+        // king f1 -30, no e-file pawn 45, rook h1 shut in 50
+        WorkedValue{"RookTrappedByKingOnF1", "r2qk3/8/8/8/8/8/5PPP/5K1R w - - 0 1", -932, true},
+        // the trap costs beside an intact shelter too
+        WorkedValue{"RookTrappedBesideIntactShelter", "r2qk3/8/8/8/8/7P/6P1/6KR w - - 0 1", -948, true},
+        // a black king on rank 1 in the middle game finds no shelter pawn on any of three
+        // files (3 * 45), although black pawns stand on d2 and e7
+        WorkedValue{"BlackKingOnRankOneFindsNoShelter", "K7/4p3/8/8/8/1Q6/P2p4/4k3 b - - 0 1", -1102, true},
+        // bishop and knight drive the king to the corner of the bishop's colour
+        WorkedValue{"BishopAndKnightDarkBishop", "7k/8/8/8/8/8/8/2B1KN2 w - - 0 1", 2092, true},
+        WorkedValue{"BishopAndKnightLightBishop", "7k/8/8/8/8/8/8/3BKN2 w - - 0 1", 1700, true},
+        // the second and the third bishop each earn 20
+        WorkedValue{"ThreeBishops", "4k3/8/8/8/8/8/8/BBB1K3 w - - 0 1", 2096, true},
+        // the untracked queen on a7 counts through material alone
+        WorkedValue{"SecondQueenHasNoTerms", "4k3/Q7/8/8/8/8/8/3QK3 b - - 0 1", -3384, false}),
+    [](const ::testing::TestParamInfo<WorkedValue>& c) { return std::string(c.param.name); });
+
+TEST_F(EvalFixture, AnyPlyRecordCanBeEvaluated) {
+    const std::int32_t atRoot = Eval("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1");
+    PlyStack[7] = PlyStack[0];
+    PlyStack[0].side = Black;
+    EXPECT_EQ(Evaluate(7, -Infinite, Infinite), atRoot);
+}
+
+// ---------------------------------------------------------------------------
+// Early exit on null windows
+
+TEST_F(EvalFixture, NullWindowFarFromMaterialExitsWithTheMaterial) {
+    const std::int32_t full = Eval("3qk3/8/8/8/8/8/8/R2QK3 w - - 0 1");  // white a rook up
+    ASSERT_NE(full, 600);
+    EXPECT_EQ(Evaluate(0, 198, 199), 600);
+    EXPECT_EQ(Evaluate(0, 199, 200), full);  // 600 - 400 is not above 200
+    EXPECT_EQ(Evaluate(0, 1001, 1002), 600);
+    EXPECT_EQ(Evaluate(0, 1000, 1001), full);  // 600 + 400 is not below 1000
+    EXPECT_EQ(Evaluate(0, 198, 200), full);    // not a null window
+    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), full);
+}
+
+TEST_F(EvalFixture, NullWindowExitSeesTheSideToMove) {
+    const std::int32_t full = Eval("3qk3/8/8/8/8/8/8/R2QK3 b - - 0 1");
+    ASSERT_NE(full, -600);
+    EXPECT_EQ(Evaluate(0, 0, 1), -600);
+    EXPECT_EQ(Evaluate(0, -201, -200), full);
+    EXPECT_EQ(Evaluate(0, -1001, -1000), -600);
+}
+
+TEST_F(EvalFixture, NullWindowExitNeedsBothSidesAboveNineHundred) {
+    const std::int32_t full = Eval("r3k3/ppp5/8/8/8/8/8/3QK2R w - - 0 1");  // black has exactly 900
+    ASSERT_NE(full, 900);
+    EXPECT_EQ(Evaluate(0, 0, 1), full);
+}
+
+TEST_F(EvalFixture, NullWindowAtTheScoreBoundsDoesNotOverflow) {
+    Load("3qk3/8/8/8/8/8/8/R2QK3 w - - 0 1");
+    EXPECT_EQ(Evaluate(0, Infinite - 1, Infinite), 600);
+    EXPECT_EQ(Evaluate(0, INT32_MAX - 1, INT32_MAX), 600);
+    EXPECT_EQ(Evaluate(0, INT32_MIN, INT32_MIN + 1), 600);
+}
+
+// ---------------------------------------------------------------------------
+// Pawn structure
+
+struct PawnCase {
+    const char* fen;
+    std::int32_t score;  // white's point of view
+    int whitePawns;
+    int blackPawns;
+};
+
+class PawnStructures : public EvalFixture, public ::testing::WithParamInterface<PawnCase> {};
+
+TEST_P(PawnStructures, ScoreAndCounts) {
+    const PawnCase& c = GetParam();
+    Load(c.fen);
+    const PawnTerms terms = EvaluatePawns(0);
+    EXPECT_EQ(terms.score, c.score) << c.fen;
+    EXPECT_EQ(terms.count[White], c.whitePawns) << c.fen;
+    EXPECT_EQ(terms.count[Black], c.blackPawns) << c.fen;
+
+    // Black's pawns are white's mirrored: the score changes sign, the counts swap.
+    const std::string mirror = MirrorFen(c.fen);
+    Load(mirror.c_str());
+    const PawnTerms mirrored = EvaluatePawns(0);
+    EXPECT_EQ(mirrored.score, -c.score) << mirror;
+    EXPECT_EQ(mirrored.count[White], c.blackPawns) << mirror;
+    EXPECT_EQ(mirrored.count[Black], c.whitePawns) << mirror;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eval, PawnStructures,
+    ::testing::Values(
+        PawnCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0, 0},  // both pay 116 for empty files
+        PawnCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 8, 8},
+        PawnCase{"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 23, 1, 0},
+        PawnCase{"4k3/8/8/8/8/P7/P7/4K3 w - - 0 1", 18, 2, 0},         // doubled, a3 passed
+        PawnCase{"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", 97, 1, 0},
+        PawnCase{"4k3/8/3p4/4P3/8/8/8/4K3 w - - 0 1", 15, 1, 1},       // neither passed
+        PawnCase{"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 22, 1, 1},        // both passed
+        PawnCase{"6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", 80, 4, 3},
+        // pawns that have passed each other on a file are both passed
+        PawnCase{"4k3/8/8/4P3/8/4p3/8/4K3 w - - 0 1", -25, 1, 1},
+        // three pawns on a file pay the doubled penalty three times
+        PawnCase{"4k3/8/8/3P4/3P4/3P4/8/4K3 w - - 0 1", 92, 3, 0}));
+
+TEST_F(EvalFixture, PawnTableHitReturnsWhatARecomputationGives) {
+    const char* fens[] = {
+        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1",
+        "8/pp3pk1/2p3p1/3p3p/3P3P/2P3P1/PP3PK1/8 w - - 0 30",
+        "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        Load(fen);
+        const std::int32_t computed = Evaluate(0, -Infinite, Infinite);  // a miss: computes and stores
+        ASSERT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey) << fen;
+        const PawnEntry stored = SlotOf(0);
+        EXPECT_EQ(Evaluate(0, -Infinite, Infinite), computed) << fen;  // a hit
+
+        SlotOf(0).pawnKey = PlyStack[0].pawnKey + 1;  // force a miss on the standalone path
+        const PawnTerms recomputed = EvaluatePawns(0);
+        EXPECT_EQ(recomputed.score, stored.pawnScore) << fen;
+        EXPECT_EQ(recomputed.count[Black] * 16 + recomputed.count[White], stored.pawnCounts) << fen;
+        EXPECT_EQ(SlotOf(0).pawnScore, stored.pawnScore) << fen;
+        EXPECT_EQ(SlotOf(0).pawnCounts, stored.pawnCounts) << fen;
+    }
+}
+
+TEST_F(EvalFixture, PawnTableHitIsTrustedWithoutLookingAtTheBoard) {
+    Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    PawnEntry& slot = SlotOf(0);
+    slot = PawnEntry{PlyStack[0].pawnKey, 8 * 16 + 8, 777};
+    const PawnTerms terms = EvaluatePawns(0);
+    EXPECT_EQ(terms.score, 777);
+    EXPECT_EQ(terms.count[White], 8);
+    EXPECT_EQ(terms.count[Black], 8);
+    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 777);
+}
+
+TEST_F(EvalFixture, PawnCountsFromATableHitDriveTheEndgameRules) {
+    // A bare white knight against a bare king scores 0 only while white has no pawn.
+    Load("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
+    ASSERT_EQ(Evaluate(0, -Infinite, Infinite), 0);
+    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey, 1, 0};  // claims one white pawn
+    EXPECT_NE(Evaluate(0, -Infinite, Infinite), 0);
+}
+
+TEST_F(EvalFixture, PawnTableMissOverwritesTheSlot) {
+    Load("6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1");
+    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey ^ 0x5A5A5A5A, 0x33, -4242};
+    const PawnTerms terms = EvaluatePawns(0);
+    EXPECT_EQ(terms.score, 80);
+    EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
+    EXPECT_EQ(SlotOf(0).pawnCounts, 3 * 16 + 4);
+    EXPECT_EQ(SlotOf(0).pawnScore, 80);
+
+    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey ^ 1, 0x33, -4242};
+    const std::int32_t score = Evaluate(0, -Infinite, Infinite);
+    EXPECT_EQ(score, 180);
+    EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
+    EXPECT_EQ(SlotOf(0).pawnCounts, 3 * 16 + 4);
+    EXPECT_EQ(SlotOf(0).pawnScore, 80);
+}
+
+TEST_F(EvalFixture, SamePawnsUnderOtherPiecesHitTheSameEntry) {
+    Load("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1");
+    const PawnTerms first = EvaluatePawns(0);
+    const std::uint32_t key = PlyStack[0].pawnKey;
+    Load("4k3/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/4K3 b - - 0 1");
+    ASSERT_EQ(PlyStack[0].pawnKey, key);
+    SlotOf(0).pawnScore = first.score + 1;  // a hit must return the stored score
+    EXPECT_EQ(EvaluatePawns(0).score, first.score + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Endgame material rules
+
+struct RuleCase {
+    const char* name;
+    const char* white;
+    const char* black;
+    Square whiteKing;
+    Square blackKing;
+    Square whiteBishop;
+    Square blackBishop;
+    std::int32_t before;
+    std::int32_t after;
+};
+
+class EndgameRules : public ::testing::TestWithParam<RuleCase> {
+protected:
+    void SetUp() override { InitSquareTables(); }
+};
+
+TEST_P(EndgameRules, AdjustTheScore) {
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(ApplyEndgameRules(c.before, Units(c.white), Units(c.black), c.whiteKing, c.blackKing,
+                                c.whiteBishop, c.blackBishop),
+              c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eval, EndgameRules,
+    ::testing::Values(
+        RuleCase{"QueenBlackKingA8", "Q", "", E1, A8, NoSquare, NoSquare, 0, 1100},
+        RuleCase{"QueenBlackKingE5", "Q", "", E1, E5, NoSquare, NoSquare, 0, 1020},
+        RuleCase{"RookBlackKingH1", "R", "", E3, H1, NoSquare, NoSquare, 5, 1105},
+        RuleCase{"QueenWhiteKingA1", "", "Q", A1, E8, NoSquare, NoSquare, 0, -1100},
+        RuleCase{"QueenWhiteKingH1", "", "Q", H1, E8, NoSquare, NoSquare, 0, -1020},
+        RuleCase{"BishopKnightDarkBlackKingH8", "BN", "", E1, H8, C1, NoSquare, 0, 1500},
+        RuleCase{"BishopKnightDarkBlackKingA8", "BN", "", E1, A8, C1, NoSquare, 0, 1100},
+        RuleCase{"BishopKnightLightBlackKingA8", "BN", "", E1, A8, D1, NoSquare, 0, 1500},
+        RuleCase{"BishopKnightDarkWhiteKingA1", "", "BN", A1, E8, NoSquare, F8, 0, -1500},
+        RuleCase{"BishopKnightDarkWhiteKingH1", "", "BN", H1, E8, NoSquare, F8, 0, -1100},
+        RuleCase{"BishopKnightLightWhiteKingH1", "", "BN", H1, E8, NoSquare, C8, 0, -1500},
+        RuleCase{"TwoBishopsBlackKingA8", "BB", "", E1, A8, F1, NoSquare, 0, 1100},
+        RuleCase{"TwoBishopsBlackKingH8", "BB", "", E1, H8, F1, NoSquare, 0, 1020},
+        RuleCase{"LoneKnight", "N", "", E1, E8, NoSquare, NoSquare, 350, 0},
+        RuleCase{"LoneBishop", "B", "", E1, E8, F1, NoSquare, 350, 0},
+        RuleCase{"TwoKnightsEarnNothing", "NN", "", E1, E8, NoSquare, NoSquare, 350, 0},
+        RuleCase{"BlackTwoKnights", "", "NN", E1, E8, NoSquare, NoSquare, -350, 0},
+        RuleCase{"KnightAndPawnStays", "NP", "", E1, E8, NoSquare, NoSquare, 350, 350},
+        RuleCase{"BishopAgainstKnight", "B", "N", E1, E8, F1, NoSquare, 120, 0},
+        RuleCase{"RookAgainstBishop", "R", "B", E1, E8, NoSquare, F8, 230, 23},
+        RuleCase{"RookAgainstBishopTruncatesTowardZero", "R", "B", E1, E8, NoSquare, F8, -37, -3},
+        RuleCase{"KnightAgainstRook", "N", "R", E1, E8, NoSquare, NoSquare, -480, -48},
+        RuleCase{"KnightAgainstPawn", "N", "P", E1, E8, NoSquare, NoSquare, 95, 9},
+        RuleCase{"PawnAgainstBishop", "P", "B", E1, E8, NoSquare, F8, -95, -9},
+        RuleCase{"PawnAgainstPawn", "P", "P", E1, E8, NoSquare, NoSquare, 95, 95},
+        RuleCase{"TwoKnightsAgainstKnight", "NN", "N", E1, E8, NoSquare, NoSquare, 250, 2},
+        RuleCase{"BishopAgainstTwoKnights", "B", "NN", E1, E8, F1, NoSquare, -250, -2},
+        RuleCase{"TwoMinorsAgainstMinor", "BN", "B", E1, E8, F1, F8, 250, 25},
+        RuleCase{"TwoPawnsAgainstBishop", "PP", "B", E1, E8, NoSquare, F8, 300, 30},
+        RuleCase{"KnightAgainstTwoPawns", "N", "PP", E1, E8, NoSquare, NoSquare, -300, -30},
+        RuleCase{"RookAndPawnAgainstRook", "RP", "R", E1, E8, NoSquare, NoSquare, 300, 300},
+        RuleCase{"KnightAgainstThreePawns", "N", "PPP", E1, E8, NoSquare, NoSquare, -250, -25},
+        RuleCase{"ThreePawnsAgainstBishop", "PPP", "B", E1, E8, NoSquare, F8, 250, 25},
+        RuleCase{"TwoKnightsAgainstBishopAndPawn", "NN", "BP", E1, E8, NoSquare, F8, 250, 25},
+        RuleCase{"KnightAndPawnAgainstTwoKnights", "NP", "NN", E1, E8, NoSquare, NoSquare, -250, -25},
+        RuleCase{"KnightAndTwoPawnsAgainstTwoKnights", "NPP", "NN", E1, E8, NoSquare, NoSquare, 250, 25},
+        RuleCase{"TwoKnightsAgainstBishopAndTwoPawns", "NN", "BPP", E1, E8, NoSquare, F8, -250, -25},
+        RuleCase{"KnightAndThreePawnsAgainstTwoKnights", "NPPP", "NN", E1, E8, NoSquare, NoSquare, 250, 25},
+        RuleCase{"TwoKnightsAgainstKnightAndThreePawns", "NN", "NPPP", E1, E8, NoSquare, NoSquare, -250, -25},
+        RuleCase{"BishopAndThreePawnsAgainstTwoKnights", "BPPP", "NN", E1, E8, F1, NoSquare, 250, 250},
+        RuleCase{"QueenAgainstQueen", "Q", "Q", E1, E8, NoSquare, NoSquare, 57, 57}),
+    [](const ::testing::TestParamInfo<RuleCase>& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------------------
+// Colour symmetry
+
+namespace {
+
+struct BenchPosition {
+    const char* fen;
+    int depth;
+};
+const BenchPosition BenchPositions[] = {
+#include "bench/positions.inc"
+};
+
+// Positions where colour symmetry holds: at most one queen a side (the tracked queen
+// is the last one read), and several bishops only while neither king is bare (the
+// bishop-and-knight rule reads the last bishop found).
+bool SymmetryHolds(const std::string& fen) {
+    const std::string placement = fen.substr(0, fen.find(' '));
+    const auto count = [&](char c) { return std::count(placement.begin(), placement.end(), c); };
+    if (count('Q') > 1 || count('q') > 1) return false;
+    const bool whiteBare = placement.find_first_of("QRBNP") == std::string::npos;
+    const bool blackBare = placement.find_first_of("qrbnp") == std::string::npos;
+    return !((whiteBare || blackBare) && (count('B') > 1 || count('b') > 1));
+}
+
+}  // namespace
+
+TEST_F(EvalFixture, ColourExchangedPositionsScoreTheSame) {
+    const std::vector<std::string> chosen = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "rnbqkb1r/pp1p1ppp/4pn2/2p5/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 0 4",
+        "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 0 6",
+        "1k1r3r/pp6/2n5/8/8/8/PP1Q4/1K1R3R w - - 0 1",   // rooks on open files, kings queenside
+        "rq4k1/1R4pp/8/8/8/8/5PPP/Q5K1 w - - 0 1",      // rook on the seventh, queens on a file
+        "6k1/pp4p1/2p2rPp/8/8/P4R2/1P3PP1/6K1 b - - 0 1",  // rook on the sixth
+        "k7/pp6/8/8/8/8/8/K6Q w - - 0 1",               // queenside shelter, white without
+        "q5k1/5p1p/6pB/8/8/8/PPP5/1K5Q w - - 0 1",
+        "4k3/8/8/3b4/8/8/8/2K1R3 b - - 0 1",
+        "8/8/8/8/8/2k5/8/KN6 w - - 0 1",
+        "8/8/8/8/3k4/8/8/KQ6 b - - 0 1",
+        "8/5k2/8/8/8/2B5/1N6/K7 w - - 0 1",
+        "8/8/1p6/8/8/8/8/K1k1N3 w - - 0 1",
+        "4k3/pppppppp/8/8/8/8/8/RNBQKBNR w KQ - 0 1",
+        "rnb1kbnr/pppppppp/8/8/8/8/3Q4/4K3 b kq - 0 1",
+        "2kr4/ppp5/8/8/8/8/5PPP/4K2R w K - 0 1",
+    };
+    std::vector<std::string> fens;
+    for (const std::string& fen : chosen) {
+        ASSERT_TRUE(SymmetryHolds(fen)) << fen;
+        fens.push_back(fen);
+    }
+    for (const BenchPosition& p : BenchPositions)
+        if (SymmetryHolds(p.fen)) fens.push_back(p.fen);
+
+    for (const std::string& fen : fens) {
+        const std::string mirror = MirrorFen(fen);
+        const std::int32_t original = Eval(fen.c_str());
+        EXPECT_EQ(Eval(mirror.c_str()), original) << fen << " against " << mirror;
+    }
+}
