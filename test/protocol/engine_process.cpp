@@ -21,6 +21,13 @@ std::vector<std::string> EngineCommand() {
     return words;
 }
 
+// The build says which engine these tests are run against (test/CMakeLists.txt).
+bool EngineIsWindows() { return KOVRANT_ENGINE_WINDOWS != 0; }
+
+char EngineDecimalSeparator() { return KOVRANT_ENGINE_DECIMAL[0]; }
+
+std::string UnflushedLine(const std::string& text) { return EngineIsWindows() ? text + "\r" : text; }
+
 EngineProcess::EngineProcess(std::vector<std::string> command) {
     signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];

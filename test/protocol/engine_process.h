@@ -16,6 +16,15 @@ using namespace std::chrono_literals;
 // (for example "wine build-win32/kovrant.exe").
 std::vector<std::string> EngineCommand();
 
+// What differs when the engine under test is the Windows build (the runner built for
+// that run knows it): its unflushed lines
+// (banner, TEST's report, the perft cross-check) end with CR LF, and reals are printed
+// with the decimal separator of its regional settings.
+bool EngineIsWindows();
+char EngineDecimalSeparator();
+// The raw text (RawLines) of an unflushed line: text, plus "\r" on Windows.
+std::string UnflushedLine(const std::string& text);
+
 class EngineProcess {
 public:
     explicit EngineProcess(std::vector<std::string> command = EngineCommand());

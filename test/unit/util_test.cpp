@@ -1,5 +1,6 @@
 // frontend/util: words, numbers, reals and the clock.
 #include "frontend/util.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +57,12 @@ TEST(Util, ParseIntegerAcceptsDecimalsAndSaturates) {
 }
 
 TEST(Util, FormatRealIsGeneralFormatWithoutTrailingZeros) {
-    EXPECT_EQ(FormatReal(2.345), "2.345");
+    // The separator is the platform's ("." on Linux, the regional setting on Windows).
+    const std::string point(1, DecimalSeparator());
+    EXPECT_EQ(FormatReal(2.345), "2" + point + "345");
     EXPECT_EQ(FormatReal(1.0), "1");
     EXPECT_EQ(FormatReal(0.0), "0");
-    EXPECT_EQ(FormatReal(119060324.0 / 1234 * 1000), "96483244.732577");
+    EXPECT_EQ(FormatReal(119060324.0 / 1234 * 1000), "96483244" + point + "732577");
     EXPECT_EQ(FormatReal(20000.0), "20000");
 }
 
