@@ -45,8 +45,29 @@ function Fail(message, output) {
     process.exit(1);
 }
 
+// The Elo figures of a few score lines, worked by hand: 70% is +147.2 Elo, and the
+// spread of 60/20/20 gives a 95% interval of 0.7 -/+ 0.0831 in score.
+function EloFigures() {
+    const { EloEstimate } = require(path.join(matchDir, 'stats.js'));
+    const near = (x, want, what) => {
+        if (!(Math.abs(x - want) < 0.1)) Fail(`${what}: ${x}, expected ${want}`);
+    };
+    const e = EloEstimate(60, 20, 20);
+    near(e.elo, 147.2, 'Elo of 60/20/20');
+    near(e.low, 86.2, 'low end of 60/20/20');
+    near(e.high, 218.3, 'high end of 60/20/20');
+    near(EloEstimate(30, 40, 30).elo, 0, 'Elo of an even score');
+    near(EloEstimate(30, 40, 30).error, 53.2, 'error of 30/40/30');
+    near(EloEstimate(20, 60, 20).error, 43.3, 'error of 20/60/20: draws narrow it');
+    const sweep = EloEstimate(20, 0, 0);
+    if (sweep.elo !== Infinity || !(sweep.low > 250 && sweep.low < 320)) Fail(`a sweep of 20 games: ${JSON.stringify(sweep)}`);
+    if (EloEstimate(0, 0, 0).games !== 0) Fail('no games must give no estimate');
+    process.stdout.write('elo-figures: ok\n');
+}
+
 function Main() {
     const name = process.argv[2];
+    if (name === 'elo-figures') return EloFigures();
     const c = Cases[name];
     if (!c) Fail(`unknown case "${name}"; cases: ${Object.keys(Cases).join(', ')}`);
     if (!fs.existsSync(path.join(matchDir, 'node_modules/chess.js'))) {

@@ -14,10 +14,20 @@ function EloEstimate(wins, draws, losses) {
     if (n === 0) return { games: 0, score: NaN, elo: NaN, error: NaN, low: NaN, high: NaN };
     const s = (wins + 0.5 * draws) / n;
     const variance = (wins * (1 - s) ** 2 + draws * (0.5 - s) ** 2 + losses * s ** 2) / n;
-    const margin = 1.959964 * Math.sqrt(variance / n);
+    const z = 1.959964;
+    let lowScore = s - z * Math.sqrt(variance / n);
+    let highScore = s + z * Math.sqrt(variance / n);
+    if (variance === 0) {
+        // Every game had the same result, so the spread of the games says nothing:
+        // take the Wilson interval of the score instead.
+        const centre = (s + (z * z) / (2 * n)) / (1 + (z * z) / n);
+        const half = (z * Math.sqrt((s * (1 - s)) / n + (z * z) / (4 * n * n))) / (1 + (z * z) / n);
+        lowScore = centre - half;
+        highScore = centre + half;
+    }
     const elo = s <= 0 ? -Infinity : s >= 1 ? Infinity : EloFromScore(s);
-    const low = s - margin <= 0 ? -Infinity : EloFromScore(s - margin);
-    const high = s + margin >= 1 ? Infinity : EloFromScore(s + margin);
+    const low = lowScore <= 1e-12 ? -Infinity : EloFromScore(lowScore);
+    const high = highScore >= 1 - 1e-12 ? Infinity : EloFromScore(highScore);
     const error = Number.isFinite(low) && Number.isFinite(high) ? (high - low) / 2 : NaN;
     return { games: n, score: s, elo, error, low, high };
 }
