@@ -674,4 +674,3 @@ bool SearchEndsByItself() {
            SearchLimits.clockGiven;
 }
 
-void BenchCommand(std::string&) {}
