@@ -1,6 +1,10 @@
 // hash/hash.cpp: Zobrist keys, and the transposition and pawn tables.
 #include "hash/hash.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
 #include "frontend/util.h"
 
 std::uint64_t PieceKeys[13][128];
@@ -15,6 +19,10 @@ std::int32_t PawnTableMb = 0;
 std::int32_t MainEntryCount = 0;
 std::int32_t PawnEntryCount = 0;
 std::uint8_t SearchGeneration = 0;
+std::uint64_t MainSlotMagic = 0;
+std::uint32_t PawnSlotMagic = 0;
+std::uint8_t MainSlotShift = 0;
+std::uint8_t PawnSlotShift = 0;
 
 // ---------------------------------------------------------------------------
 // Keys
@@ -76,9 +84,149 @@ std::uint32_t ComputePawnKey() {
 // ---------------------------------------------------------------------------
 // Tables
 
-bool AllocateTables() { return true; }
-void ClearTables() {}
-void StoreEntry(std::uint8_t, std::uint8_t, std::int32_t, Move) {}
-void ProbeEntry(std::uint8_t) {}
-void HashOptionCommand(std::string&) {}
-void ClearHashCommand(std::string&) {}
+namespace {
+
+constexpr std::int32_t SmallestHashMb = 4;          // smaller options are sized as this
+constexpr std::int32_t StorableScoreLimit = 99900;  // beyond it a score is a mate score
+
+// Smallest l with 2^l >= divisor.
+int CeilingLog2(std::uint32_t divisor) {
+    int l = 0;
+    while ((std::uint64_t(1) << l) < divisor) ++l;
+    return l;
+}
+
+// ceil(2^exponent / divisor) for exponent up to 95, by long division; the caller knows
+// the quotient fits in 64 bits.
+std::uint64_t CeilingQuotientOfPower(int exponent, std::uint32_t divisor) {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    for (int bit = exponent; bit >= 0; --bit) {
+        remainder = remainder * 2 + (bit == exponent ? 1 : 0);
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            if (bit < 64) quotient |= std::uint64_t(1) << bit;
+        }
+    }
+    return quotient + (remainder != 0 ? 1 : 0);
+}
+
+// Slot counts of a Hash option of the given megabytes; false when a count does not fit
+// a 32-bit number or the tables do not fit the address space.
+struct TableSizes {
+    std::int32_t pawnMb, mainMb, mainCount, pawnCount;
+};
+bool SizeTables(std::int32_t optionMb, TableSizes& sizes) {
+    sizes.pawnMb = optionMb / 16;
+    if (sizes.pawnMb == 0) sizes.pawnMb = 1;
+    sizes.mainMb = optionMb - sizes.pawnMb;
+    const double mainCount = double(std::int64_t(sizes.mainMb) * 1048576) / 24;
+    const double pawnCount = double(std::int64_t(sizes.pawnMb) * 1048576) / 12;
+    constexpr double MaxCount = std::numeric_limits<std::int32_t>::max();
+    if (mainCount > MaxCount || pawnCount > MaxCount) return false;
+    sizes.mainCount = std::int32_t(mainCount);
+    sizes.pawnCount = std::int32_t(pawnCount);
+    constexpr std::uint64_t MaxBytes = std::numeric_limits<std::size_t>::max();
+    return std::uint64_t(sizes.mainCount) * sizeof(TableEntry) <= MaxBytes &&
+           std::uint64_t(sizes.pawnCount) * sizeof(PawnEntry) <= MaxBytes;
+}
+
+}  // namespace
+
+void PrepareSlotRules() {
+    // q = floor(m * n / 2^(k)) with m = ceil(2^k / d) is the exact quotient for every
+    // n <= nmax when (m * d - 2^k) * nmax < 2^k; k = l + 63 (main, nmax 2^63) and
+    // k = l + 31 (pawn, nmax 2^31) satisfy it, and keep m within 64 and 32 bits.
+    const std::uint32_t mainDivisor = std::uint32_t(MainEntryCount);
+    const int mainLog = CeilingLog2(mainDivisor);
+    MainSlotMagic = CeilingQuotientOfPower(63 + mainLog, mainDivisor);
+    MainSlotShift = std::uint8_t(mainLog - 1);  // the high half already dropped 64 bits
+    const std::uint32_t pawnDivisor = std::uint32_t(PawnEntryCount);
+    const int pawnLog = CeilingLog2(pawnDivisor);
+    PawnSlotMagic = std::uint32_t(CeilingQuotientOfPower(31 + pawnLog, pawnDivisor));
+    PawnSlotShift = std::uint8_t(31 + pawnLog);
+}
+
+bool AllocateTables() {
+    TableSizes sizes;
+    const std::int32_t optionMb = HashSizeMb < SmallestHashMb ? SmallestHashMb : HashSizeMb;
+    if (!SizeTables(optionMb, sizes)) return false;
+    // The new memory is taken before the old is given back, so that a refusal leaves the
+    // previous tables in use. calloc hands it over all zero: every slot already empty.
+    auto* main = static_cast<TableEntry*>(std::calloc(std::size_t(sizes.mainCount), sizeof(TableEntry)));
+    auto* pawns = static_cast<PawnEntry*>(std::calloc(std::size_t(sizes.pawnCount), sizeof(PawnEntry)));
+    if (main == nullptr || pawns == nullptr) {
+        std::free(main);
+        std::free(pawns);
+        return false;
+    }
+    std::free(TranspositionTable);
+    std::free(PawnTable);
+    TranspositionTable = main;
+    PawnTable = pawns;
+    PawnTableMb = sizes.pawnMb;
+    HashSizeMb = sizes.mainMb;
+    MainEntryCount = sizes.mainCount;
+    PawnEntryCount = sizes.pawnCount;
+    PrepareSlotRules();
+    SearchGeneration = 0;
+    return true;
+}
+
+void ClearTables() {
+    if (TranspositionTable) std::memset(TranspositionTable, 0, std::size_t(MainEntryCount) * sizeof(TableEntry));
+    if (PawnTable) std::memset(PawnTable, 0, std::size_t(PawnEntryCount) * sizeof(PawnEntry));
+    SearchGeneration = 0;
+}
+
+void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
+    if (score > StorableScoreLimit || score < -StorableScoreLimit) return;
+    const PlyState& state = PlyStack[ply];
+    TableEntry& slot = TranspositionTable[MainSlot(state.key)];
+    // Within one search only an equal or deeper result replaces; older entries always go.
+    if (depth < slot.depth && slot.age == SearchGeneration) return;
+    slot.key = state.key;
+    slot.depth = depth;
+    slot.age = SearchGeneration;
+    slot.score = score;
+    slot.move = move;
+    slot.bound = state.hashBound;
+    slot.mateThreat = state.mateThreat;
+}
+
+void ProbeEntry(std::uint8_t ply) {
+    PlyState& state = PlyStack[ply];
+    const TableEntry& slot = TranspositionTable[MainSlot(state.key)];
+    if (slot.key != state.key) {
+        // hashScore and hashDepth stay as they were: callers look at them only on a hit.
+        state.hashBound = NoBound;
+        state.hashMove = NoMove;
+        state.mateThreat = false;
+        return;
+    }
+    state.hashMove = slot.move;
+    state.hashBound = slot.bound;
+    state.hashScore = slot.score;
+    state.hashDepth = slot.depth;
+    state.mateThreat = slot.mateThreat;
+}
+
+void HashOptionCommand(std::string& rest) {
+    NextWord(rest, ' ');  // "value"
+    const std::string word = NextWord(rest, ' ');
+    std::int32_t megabytes = 0;
+    if (!ParseInteger(word, megabytes)) {
+        Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
+        return;
+    }
+    const std::int32_t previousMb = HashSizeMb;
+    HashSizeMb = megabytes;
+    if (!AllocateTables()) {
+        HashSizeMb = previousMb;
+        Diagnose("setoption: tables of Hash " + word + " MB cannot be allocated; the previous tables stay");
+    }
+}
+
+void ClearHashCommand(std::string& rest) {
+    if (ToUpper(rest) == "HASH") ClearTables();
+}

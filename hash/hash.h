@@ -38,6 +38,12 @@ extern std::int32_t PawnTableMb;        // the pawn table's share (MB)
 extern std::int32_t MainEntryCount;
 extern std::int32_t PawnEntryCount;
 extern std::uint8_t SearchGeneration;   // advanced by each search, wraps; 0 after allocate or clear
+// Reciprocals of the slot counts, so that a slot costs a multiply instead of a division.
+// Set with the counts by PrepareSlotRules; MainSlot and PawnSlot give exactly the remainder.
+extern std::uint64_t MainSlotMagic;
+extern std::uint32_t PawnSlotMagic;
+extern std::uint8_t MainSlotShift;
+extern std::uint8_t PawnSlotShift;
 
 void InitKeys();
 std::uint32_t Random32();                    // two draws, first one high
@@ -45,18 +51,47 @@ std::uint64_t Random64();                    // four draws d1..d4: d1 bits 48-63
 std::uint64_t ComputeKey(std::uint8_t ply);  // full key of Board and PlyStack[ply]
 std::uint32_t ComputePawnKey();              // pawn-structure key of Board
 
-// Slot of a key: |key| as a signed number, modulo the slot count.
+namespace hash_detail {
+// High 64 bits of the 128-bit product, from 32-bit halves (targets without a 128-bit type).
+inline std::uint64_t MultiplyHighByHalves(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t highLow = aHigh * bLow;
+    const std::uint64_t lowHigh = aLow * bHigh;
+    const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
+    return aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32);
+}
+inline std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    return std::uint64_t((unsigned __int128)a * b >> 64);
+#else
+    return MultiplyHighByHalves(a, b);
+#endif
+}
+}  // namespace hash_detail
+
+// Slot of a key: |key| as a signed number (2^63 for the most negative), modulo the slot
+// count. The quotient comes from the prepared reciprocal, exact for every magnitude up
+// to 2^63; the remainder follows from it.
 inline std::uint32_t MainSlot(std::uint64_t key) {
     const std::uint64_t magnitude = std::int64_t(key) < 0 ? 0 - key : key;
-    return std::uint32_t(magnitude % std::uint64_t(MainEntryCount));
+    const std::uint64_t quotient = hash_detail::MultiplyHigh(magnitude, MainSlotMagic) >> MainSlotShift;
+    return std::uint32_t(magnitude - quotient * std::uint32_t(MainEntryCount));
 }
+// The same for a pawn key: |pawnKey| as a signed 32-bit number, modulo PawnEntryCount.
 inline std::uint32_t PawnSlot(std::uint32_t pawnKey) {
     const std::uint32_t magnitude = std::int32_t(pawnKey) < 0 ? 0 - pawnKey : pawnKey;
-    return magnitude % std::uint32_t(PawnEntryCount);
+    const std::uint32_t quotient = std::uint32_t(std::uint64_t(magnitude) * PawnSlotMagic >> PawnSlotShift);
+    return magnitude - quotient * std::uint32_t(PawnEntryCount);
 }
+// Computes the reciprocals for the current MainEntryCount and PawnEntryCount (each >= 2).
+void PrepareSlotRules();
 
-// Sizes both tables from HashSizeMb and allocates them empty. When the memory cannot
-// be had, the previous tables stay (HashSizeMb keeps their size) and false is returned.
+// Sizes both tables from HashSizeMb (below 4 sized as 4), allocates them empty and sets
+// SearchGeneration = 0; HashSizeMb becomes the main table's share, so HashSizeMb +
+// PawnTableMb is the option's size. When a slot count does not fit 32 bits or the memory
+// cannot be had, nothing changes (the previous tables stay) and false is returned.
 bool AllocateTables();
 // Empties every slot of both tables; SearchGeneration = 0.
 void ClearTables();
@@ -67,7 +102,8 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
 // a miss clears hashMove, hashBound and mateThreat only.
 void ProbeEntry(std::uint8_t ply);
 
-// SETOPTION name Hash value <MB>: rest starts after the word Hash.
+// SETOPTION name Hash value <MB>: rest starts after the word Hash. A value that is not a
+// whole number, or tables that cannot be allocated, change nothing and are diagnosed.
 void HashOptionCommand(std::string& rest);
-// SETOPTION name Clear Hash: rest starts after the word Clear.
+// SETOPTION name Clear Hash: rest starts after the word Clear and must be exactly Hash.
 void ClearHashCommand(std::string& rest);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "position_fixture.h"
 
 namespace {
@@ -70,6 +77,326 @@ TEST_F(Keys, DifferentSeedsGiveDifferentKeys) {
     SeedRandom(1);
     InitKeys();
     EXPECT_NE(SideKey, first);
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+struct SizingCase {
+    std::int32_t option, pawnMb, mainMb, mainCount, pawnCount;
+};
+class Sizing : public ::testing::TestWithParam<SizingCase> {};
+
+TEST_P(Sizing, SplitsTheOptionBetweenTheTables) {
+    const SizingCase& c = GetParam();
+    HashSizeMb = c.option;
+    ASSERT_TRUE(AllocateTables());
+    EXPECT_EQ(PawnTableMb, c.pawnMb);
+    EXPECT_EQ(HashSizeMb, c.mainMb);
+    EXPECT_EQ(MainEntryCount, c.mainCount);
+    EXPECT_EQ(PawnEntryCount, c.pawnCount);
+    EXPECT_EQ(SearchGeneration, 0);
+    // The last slots of both tables are there and empty.
+    EXPECT_EQ(TranspositionTable[MainEntryCount - 1].key, 0u);
+    EXPECT_EQ(TranspositionTable[MainEntryCount - 1].bound, NoBound);
+    EXPECT_EQ(PawnTable[PawnEntryCount - 1].pawnKey, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hash, Sizing,
+    ::testing::Values(SizingCase{4, 1, 3, 131072, 87381}, SizingCase{16, 1, 15, 655360, 87381},
+                      SizingCase{31, 1, 30, 1310720, 87381}, SizingCase{32, 2, 30, 1310720, 174762},
+                      SizingCase{48, 3, 45, 1966080, 262144}, SizingCase{64, 4, 60, 2621440, 349525},
+                      SizingCase{512, 32, 480, 20971520, 2796202},
+                      // Too small to address: sized as the smallest advertised option.
+                      SizingCase{3, 1, 3, 131072, 87381}, SizingCase{1, 1, 3, 131072, 87381},
+                      SizingCase{0, 1, 3, 131072, 87381}, SizingCase{-20, 1, 3, 131072, 87381}));
+
+// The slot rule as written: |key| as a signed number, then a remainder.
+std::uint32_t ReferenceMainSlot(std::uint64_t key, std::int32_t count) {
+    const std::int64_t signedKey = std::int64_t(key);
+    const std::uint64_t magnitude = signedKey < 0 ? std::uint64_t(0) - key : key;
+    return std::uint32_t(magnitude % std::uint64_t(count));
+}
+std::uint32_t ReferencePawnSlot(std::uint32_t key, std::int32_t count) {
+    const std::int32_t signedKey = std::int32_t(key);
+    const std::uint32_t magnitude = signedKey < 0 ? std::uint32_t(0) - key : key;
+    return magnitude % std::uint32_t(count);
+}
+
+// Tries slot counts without tables behind them; the real counts come back afterwards.
+class SlotRule : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    void SetUp() override {
+        savedMain_ = MainEntryCount;
+        savedPawn_ = PawnEntryCount;
+    }
+    void TearDown() override {
+        MainEntryCount = savedMain_;
+        PawnEntryCount = savedPawn_;
+        PrepareSlotRules();
+    }
+
+private:
+    std::int32_t savedMain_ = 0, savedPawn_ = 0;
+};
+
+TEST_P(SlotRule, MultiplyGivesTheRemainderOfEveryKey) {
+    const std::int32_t count = GetParam();
+    MainEntryCount = PawnEntryCount = count;
+    PrepareSlotRules();
+    std::vector<std::uint64_t> keys = {0,
+                                       1,
+                                       2,
+                                       std::uint64_t(count) - 1,
+                                       std::uint64_t(count),
+                                       std::uint64_t(count) + 1,
+                                       0x7FFFFFFFFFFFFFFFull,
+                                       0x8000000000000000ull,  // its own negation: magnitude 2^63
+                                       0x8000000000000001ull,
+                                       0xFFFFFFFFFFFFFFFFull,
+                                       0x7FFFFFFFull,
+                                       0x80000000ull,
+                                       0xFFFFFFFFull,
+                                       0x100000000ull};
+    // Multiples of the count and their neighbours, right up to the top of the range.
+    constexpr std::uint64_t Top = std::uint64_t(1) << 63;
+    for (std::uint64_t m = std::uint64_t(count); m < Top / 3; m *= 3) {
+        const std::uint64_t highest = Top / m * m;
+        for (const std::uint64_t k : {m - 1, m, m + 1, highest - 1, highest}) keys.push_back(k);
+    }
+    std::mt19937_64 draw(count);
+    for (int i = 0; i < 20000; ++i) keys.push_back(draw());
+    for (const std::uint64_t key : keys) {
+        ASSERT_EQ(MainSlot(key), ReferenceMainSlot(key, count)) << std::hex << key;
+        ASSERT_EQ(MainSlot(0 - key), ReferenceMainSlot(0 - key, count)) << std::hex << key;
+        const std::uint32_t low = std::uint32_t(key);
+        ASSERT_EQ(PawnSlot(low), ReferencePawnSlot(low, count)) << std::hex << low;
+        ASSERT_EQ(PawnSlot(0 - low), ReferencePawnSlot(0 - low, count)) << std::hex << low;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hash, SlotRule,
+                         ::testing::Values(131072, 655360, 1310720, 2621440, 20971520, 87381, 174762, 349525,
+                                           2796202, 262144, 2, 3, 7, 1000003, 0x40000001,
+                                           std::numeric_limits<std::int32_t>::max()));
+
+#if defined(__SIZEOF_INT128__)
+// The 32-bit targets take the high word from halves; checked here against the wide product.
+TEST(SlotRuleParts, HalvesGiveTheHighWordOfTheProduct) {
+    std::mt19937_64 draw(5);
+    const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFull, 0x100000000ull, 0x8000000000000000ull, ~0ull};
+    for (const std::uint64_t a : edges)
+        for (const std::uint64_t b : edges) {
+            const unsigned __int128 product = (unsigned __int128)a * b;
+            EXPECT_EQ(hash_detail::MultiplyHighByHalves(a, b), std::uint64_t(product >> 64));
+        }
+    for (int i = 0; i < 10000; ++i) {
+        const std::uint64_t a = draw(), b = draw();
+        const unsigned __int128 product = (unsigned __int128)a * b;
+        ASSERT_EQ(hash_detail::MultiplyHighByHalves(a, b), std::uint64_t(product >> 64));
+    }
+}
+#endif
+
+class Tables : public FreshPosition {
+protected:
+    void SetUp() override {
+        FreshPosition::SetUp();
+        HashSizeMb = 4;
+        ASSERT_TRUE(AllocateTables());
+    }
+    // Stores at record 1 as if its search found key's position with this result.
+    static void Store(std::uint64_t key, std::uint8_t depth, std::int32_t score, Move move = 0x1234,
+                      std::uint8_t bound = ExactBound, bool mateThreat = false) {
+        PlyStack[1].key = key;
+        PlyStack[1].hashBound = bound;
+        PlyStack[1].mateThreat = mateThreat;
+        StoreEntry(depth, 1, score, move);
+    }
+    static const TableEntry& SlotOf(std::uint64_t key) { return TranspositionTable[MainSlot(key)]; }
+    // Probes key's position at record 2, whose hash fields start out stale.
+    static const PlyState& Probe(std::uint64_t key) {
+        PlyState& state = PlyStack[2];
+        state.key = key;
+        state.hashMove = 0xBEEF;
+        state.hashBound = LowerBound;
+        state.hashScore = -77;
+        state.hashDepth = 9;
+        state.mateThreat = true;
+        ProbeEntry(2);
+        return state;
+    }
+    static constexpr std::uint64_t Key = 0x0123456789ABCDEFull;
+};
+
+TEST_F(Tables, MateScoresAreNeverStored) {
+    struct Case {
+        std::int32_t score;
+        bool kept;
+    };
+    for (const Case c : {Case{99900, true}, Case{-99900, true}, Case{99901, false}, Case{-99901, false},
+                         Case{99999 - 3, false}, Case{3 - 99999, false}, Case{0, true}}) {
+        ClearTables();
+        Store(Key, 4, c.score);
+        EXPECT_EQ(SlotOf(Key).key == Key, c.kept) << c.score;
+        if (c.kept) {
+            EXPECT_EQ(SlotOf(Key).score, c.score);
+        }
+    }
+}
+
+TEST_F(Tables, StoreWritesEveryField) {
+    SearchGeneration = 17;
+    Store(Key, 7, -345, 0x00060C1Bu, UpperBound, true);
+    const TableEntry& e = SlotOf(Key);
+    EXPECT_EQ(e.key, Key);
+    EXPECT_EQ(e.depth, 7);
+    EXPECT_EQ(e.age, 17);
+    EXPECT_EQ(e.score, -345);
+    EXPECT_EQ(e.move, 0x00060C1Bu);
+    EXPECT_EQ(e.bound, UpperBound);
+    EXPECT_TRUE(e.mateThreat);
+}
+
+TEST_F(Tables, OnlyAnEqualOrDeeperResultReplacesWithinASearch) {
+    // A second key of the same slot: a different position competes for it.
+    const std::uint64_t rival = Key + std::uint64_t(MainEntryCount);
+    ASSERT_EQ(MainSlot(rival), MainSlot(Key));
+    struct Case {
+        std::uint64_t key;
+        std::uint8_t depth;
+        bool laterSearch;
+        bool replaces;
+    };
+    for (const Case c : {Case{Key, 3, false, false}, Case{rival, 3, false, false}, Case{Key, 4, false, false},
+                         Case{Key, 5, false, true}, Case{rival, 5, false, true}, Case{Key, 6, false, true},
+                         Case{Key, 3, true, true}, Case{rival, 0, true, true}}) {
+        ClearTables();
+        SearchGeneration = 40;
+        Store(Key, 5, 11, 0x111);
+        if (c.laterSearch) ++SearchGeneration;
+        Store(c.key, c.depth, 22, 0x222);
+        const TableEntry& e = SlotOf(Key);
+        EXPECT_EQ(e.score, c.replaces ? 22 : 11) << int(c.depth) << (c.laterSearch ? " later" : " same");
+        EXPECT_EQ(e.key, c.replaces ? c.key : Key);
+        EXPECT_EQ(e.age, SearchGeneration - (c.replaces ? 0 : c.laterSearch));
+    }
+}
+
+TEST_F(Tables, DepthsCompareUnsigned) {
+    Store(Key, 200, 1);
+    Store(Key, 100, 2);
+    EXPECT_EQ(SlotOf(Key).score, 1);
+    Store(Key, 255, 3);
+    EXPECT_EQ(SlotOf(Key).score, 3);
+}
+
+TEST_F(Tables, TwoHundredFiftySixSearchesLaterAnEntryCountsAsCurrent) {
+    SearchGeneration = 3;
+    Store(Key, 5, 11);
+    for (int search = 0; search < 256; ++search) ++SearchGeneration;
+    Store(Key, 4, 22);
+    EXPECT_EQ(SlotOf(Key).score, 11);
+    ++SearchGeneration;
+    Store(Key, 4, 22);
+    EXPECT_EQ(SlotOf(Key).score, 22);
+}
+
+TEST_F(Tables, AHitCopiesTheEntryWhateverItsAge) {
+    SearchGeneration = 9;
+    Store(Key, 6, -250, 0x00003414u, LowerBound, true);
+    SearchGeneration = 200;
+    const PlyState& s = Probe(Key);
+    EXPECT_EQ(s.hashMove, 0x00003414u);
+    EXPECT_EQ(s.hashBound, LowerBound);
+    EXPECT_EQ(s.hashScore, -250);
+    EXPECT_EQ(s.hashDepth, 6);
+    EXPECT_TRUE(s.mateThreat);
+    Store(Key, 6, 30, 0, UpperBound, false);
+    EXPECT_FALSE(Probe(Key).mateThreat);
+}
+
+TEST_F(Tables, AMissClearsTheHintsAndKeepsScoreAndDepth) {
+    Store(Key, 6, 500);
+    for (const std::uint64_t other : {Key + std::uint64_t(MainEntryCount), Key ^ 1, std::uint64_t(0) - Key}) {
+        const PlyState& s = Probe(other);
+        EXPECT_EQ(s.hashBound, NoBound);
+        EXPECT_EQ(s.hashMove, NoMove);
+        EXPECT_FALSE(s.mateThreat);
+        EXPECT_EQ(s.hashScore, -77);
+        EXPECT_EQ(s.hashDepth, 9);
+    }
+}
+
+TEST_F(Tables, ANegatedKeySharesTheSlotButNotTheEntry) {
+    ASSERT_EQ(MainSlot(0 - Key), MainSlot(Key));
+    Store(Key, 2, 40);
+    EXPECT_EQ(Probe(0 - Key).hashBound, NoBound);
+    EXPECT_EQ(Probe(Key).hashBound, ExactBound);
+}
+
+TEST_F(Tables, ClearHashEmptiesBothTablesOnlyForExactlyHash) {
+    struct Case {
+        const char* rest;
+        bool clears;
+    };
+    for (const Case c : {Case{"Hash", true}, Case{"hash", true}, Case{"HASH", true}, Case{"Hash now", false},
+                         Case{"Hash ", false}, Case{"", false}, Case{"Hashes", false}}) {
+        Store(Key, 3, 7);
+        PawnTable[PawnSlot(0x5555u)] = PawnEntry{0x5555u, 0x88, 12};
+        SearchGeneration = 5;
+        std::string rest = c.rest;
+        ClearHashCommand(rest);
+        EXPECT_EQ(SlotOf(Key).key == 0, c.clears) << c.rest;
+        EXPECT_EQ(PawnTable[PawnSlot(0x5555u)].pawnKey == 0, c.clears) << c.rest;
+        EXPECT_EQ(SearchGeneration, c.clears ? 0 : 5) << c.rest;
+    }
+}
+
+TEST_F(Tables, AfterClearingOnlyKeyZeroFindsAnEmptyEntry) {
+    Store(Key, 3, 7);
+    ClearTables();
+    EXPECT_EQ(Probe(Key).hashBound, NoBound);
+    const PlyState& zero = Probe(0);
+    EXPECT_EQ(zero.hashBound, NoBound);
+    EXPECT_EQ(zero.hashMove, NoMove);
+    EXPECT_EQ(zero.hashDepth, 0);
+    EXPECT_EQ(zero.hashScore, 0);
+}
+
+TEST_F(Tables, HashOptionResizesAndBadValuesChangeNothing) {
+    struct Case {
+        const char* rest;
+        std::int32_t mainCount;  // 0: the tables stay as they were
+        bool diagnosed;
+    };
+    for (const Case c : {Case{"value 64", 2621440, false}, Case{"value 16", 655360, false},
+                         Case{"value 1", 131072, false}, Case{"value -3", 131072, false},
+                         Case{"value abc", 0, true}, Case{"value ", 0, true}, Case{"value 6.5", 0, true},
+                         Case{"", 0, true}, Case{"value 99999999999", 0, true}, Case{"value 2000000", 0, true}}) {
+        HashSizeMb = 32;
+        ASSERT_TRUE(AllocateTables());
+        Store(Key, 3, 7);
+        const TableEntry* before = TranspositionTable;
+        std::string rest = c.rest;
+        ::testing::internal::CaptureStderr();
+        HashOptionCommand(rest);
+        const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!diagnostic.empty(), c.diagnosed) << c.rest << ": " << diagnostic;
+        if (c.diagnosed) {
+            EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
+        }
+        if (c.mainCount == 0) {
+            EXPECT_EQ(TranspositionTable, before) << c.rest;
+            EXPECT_EQ(MainEntryCount, 1310720) << c.rest;
+            EXPECT_EQ(HashSizeMb + PawnTableMb, 32) << c.rest;
+            EXPECT_EQ(SlotOf(Key).key, Key) << c.rest;
+        } else {
+            EXPECT_EQ(MainEntryCount, c.mainCount) << c.rest;
+            EXPECT_EQ(SlotOf(Key).key, 0u) << c.rest;
+        }
+    }
 }
 
 }  // namespace
