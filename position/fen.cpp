@@ -6,6 +6,8 @@
 #include "frontend/util.h"
 #include "hash/hash.h"
 #include "position/attack.h"
+#include "position/genmoves.h"
+#include "position/movemake.h"
 
 GameHistoryKeys GameHistory;
 
@@ -127,6 +129,82 @@ bool LoadFen(std::string_view text) {
     return true;
 }
 
-void RecordGameMove(Move) {}
-void NewGameCommand() {}
-void PositionCommand(std::string&) {}
+void RecordGameMove(Move move) {
+    // A pawn move, capture or promotion can never be undone: nothing before it repeats.
+    if (TypeOf(Board[ToOf(move)]) == Pawn || move >= TacticalFloor) GameHistory.count = 0;
+    if (GameHistory.count == GameHistoryCapacity) {
+        std::memmove(&GameHistory.keys[1], &GameHistory.keys[2], (GameHistoryCapacity - 1) * sizeof(std::uint64_t));
+        --GameHistory.count;
+    }
+    GameHistory.keys[++GameHistory.count] = PlyStack[0].key;
+}
+
+void NewGameCommand() {
+    LoadFen(StartFen);
+    ClearTables();
+}
+
+namespace {
+
+// The squares and promotion of a move text already upper-cased; false unless its first
+// four characters are two square names.
+bool ParseMoveText(const std::string& text, Square& from, Square& to, PieceType& promotion) {
+    if (text.size() < 4) return false;
+    for (int i = 0; i < 4; i += 2)
+        if (text[i] < 'A' || text[i] > 'H' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    from = Square((text[1] - '1') * 16 + (text[0] - 'A'));
+    to = Square((text[3] - '1') * 16 + (text[2] - 'A'));
+    promotion = NoPiece;
+    if (text.size() == 5) {
+        switch (text[4]) {
+            case 'Q': promotion = Queen; break;
+            case 'R': promotion = Rook; break;
+            case 'B': promotion = Bishop; break;
+            case 'N': promotion = Knight; break;
+            default: break;  // any other fifth letter names the plain move
+        }
+    }
+    return true;
+}
+
+// Names the refused input on standard error and ends the process with a failure status.
+[[noreturn]] void RefusePosition(std::string_view before, std::string_view input, std::string_view after) {
+    std::string line = "position: ";
+    line.append(before).append(input).append(after);
+    Diagnose(line);
+    EndProcess(1);
+}
+
+}  // namespace
+
+void PositionCommand(std::string& rest) {
+    const std::string word = ToUpper(NextWord(rest, ' '));
+    if (word == "FEN") {
+        // Always six words, whatever follows: a short FEN takes the next words as its fields.
+        std::string fen = NextWord(rest, ' ');
+        for (int field = 2; field <= 6; ++field) fen.append(" ").append(NextWord(rest, ' '));
+        if (!LoadFen(fen)) RefusePosition("cannot set up the FEN '", fen, "'");
+    } else if (word == "STARTPOS") {
+        LoadFen(StartFen);
+    }
+    if (!rest.empty()) NextWord(rest, ' ');  // "moves", whatever it says
+    while (!rest.empty()) {
+        const std::string sent = NextWord(rest, ' ');
+        Square from = 0, to = 0;
+        PieceType promotion = NoPiece;
+        if (!ParseMoveText(ToUpper(sent), from, to, promotion))
+            RefusePosition("'", sent, "' is not a move of two squares");
+        GenerateMoves(0);
+        Move move = NoMove;
+        const int first = FirstSlot(0);
+        for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot) {
+            const Move candidate = MoveStack.moves[slot];
+            if (FromOf(candidate) == from && ToOf(candidate) == to && PromotionOf(candidate) == promotion)
+                move = candidate;  // the last match wins
+        }
+        if (move == NoMove) RefusePosition("no legal move ", sent, " in this position");
+        if (!MakeMove(move, 0)) RefusePosition("the move ", sent, " leaves its own king attacked");
+        CopyPlyState(1, 0);
+        RecordGameMove(move);
+    }
+}

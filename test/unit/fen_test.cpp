@@ -1,7 +1,10 @@
-// position/fen: loading positions, and refusing those that cannot be searched.
+// position/fen: loading positions, refusing those that cannot be searched, POSITION's
+// move list with the game history, and UCINEWGAME.
 #include "position/fen.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "hash/hash.h"
 #include "position_fixture.h"
@@ -169,5 +172,167 @@ INSTANTIATE_TEST_SUITE_P(
                       EnPassantCase{"BlackKingAttackedWhiteToMove", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1"},
                       EnPassantCase{"Empty", ""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------
+// POSITION and UCINEWGAME
+
+class Position : public FreshPosition {
+protected:
+    static void Run(const std::string& line) {
+        std::string rest = line;
+        PositionCommand(rest);
+    }
+    // Key of the position a FEN sets up, for comparing with the history.
+    static std::uint64_t KeyOf(const char* fen) {
+        Load(fen);
+        return PlyStack[0].key;
+    }
+};
+
+TEST_F(Position, TwoPawnMovesLeaveAOneKeyHistory) {
+    Run("startpos moves e2e4 e7e5");
+    EXPECT_EQ(Board[E5], BlackPawn);
+    EXPECT_EQ(Board[E4], WhitePawn);
+    EXPECT_EQ(Board[E7], Empty);
+    EXPECT_EQ(PlyStack[0].side, White);
+    EXPECT_EQ(PlyStack[0].epSquare, NoSquare);  // no white pawn beside e5 to take it
+    ASSERT_EQ(GameHistory.count, 1);
+    EXPECT_EQ(GameHistory.keys[1], PlyStack[0].key);
+    EXPECT_EQ(PlyStack[0].key, ComputeKey(0));
+    EXPECT_EQ(PlyStack[0].pawnKey, ComputePawnKey());
+}
+
+TEST_F(Position, KnightsOutAndBackLeaveFourKeysEndingWithTheStart) {
+    const std::uint64_t start = PlyStack[0].key;
+    Run("startpos moves g1f3 g8f6 f3g1 f6g8");
+    ASSERT_EQ(GameHistory.count, 4);
+    EXPECT_EQ(GameHistory.keys[4], start);
+    EXPECT_EQ(PlyStack[0].key, start);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(GameHistory.keys[i], start) << i;
+    EXPECT_EQ(GameHistory.keys[1], KeyOf("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 0 1"));
+    EXPECT_EQ(GameHistory.keys[3], KeyOf("rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"));
+}
+
+struct HistoryCase {
+    const char* name;
+    const char* line;
+    int count;         // keys held afterwards
+    const char* fen;   // the position reached (first four fields)
+};
+class HistoryAfter : public Position, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryAfter, RestartsAtEachIrreversibleMove) {
+    const HistoryCase& c = GetParam();
+    Run(c.line);
+    const std::uint64_t reached = PlyStack[0].key;
+    const int count = GameHistory.count;
+    EXPECT_EQ(count, c.count) << c.line;
+    if (count > 0) {
+        EXPECT_EQ(GameHistory.keys[count], reached);
+    }
+    EXPECT_EQ(reached, ComputeKey(0));
+    EXPECT_EQ(PlyStack[0].pawnKey, ComputePawnKey());
+    EXPECT_EQ(reached, KeyOf(c.fen)) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Position, HistoryAfter,
+    ::testing::Values(
+        HistoryCase{"CaptureRestarts", "startpos moves e2e4 d7d5 e4d5 g8f6 b1c3",
+                    3, "rnbqkb1r/ppp1pppp/5n2/3P4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -"},
+        HistoryCase{"EnPassantRestarts", "fen 4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1 moves e2e4 d4e3 g1f3",
+                    2, "4k3/8/8/8/8/4pN2/8/4K3 b - -"},
+        HistoryCase{"PromotionRestarts", "fen 4k3/1P6/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7 b7b8q d7c6",
+                    2, "1Q6/8/2k5/8/8/8/8/5RK1 w - -"},
+        HistoryCase{"UnderpromotionWithCapture",
+                    "fen 2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 e8e7 b7c8n e7d7",
+                    2, "2N5/3k4/8/8/8/8/4K3/8 w - -"},
+        HistoryCase{"CastlingIsReversibleForTheHistory",
+                    "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8 f1f2",
+                    3, "2kr3r/8/8/8/8/8/5R2/R5K1 b - -"},
+        HistoryCase{"UpperCaseMoves", "startpos moves E2E4 E7E5 G1F3", 2,
+                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
+        HistoryCase{"FifthLetterNotAPromotion", "startpos moves e2e4x", 1,
+                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+        HistoryCase{"LongerTextNamesItsFirstFour", "startpos moves g1f3qq", 1,
+                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+        HistoryCase{"UpperCasePromotionLetter", "fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8R", 1,
+                    "1R2k3/8/8/8/8/8/8/4K3 b - -"},
+        HistoryCase{"WordAfterThePositionSkipped", "startpos e2e4 g1f3", 1,
+                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+        HistoryCase{"FourFieldFenTakesTwoMovesAsFields",
+                    "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3",
+                    1, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+        HistoryCase{"NoMovesNoHistory", "fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
+        HistoryCase{"NoMovesWordAlone", "startpos moves", 0,
+                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Position, PromotionLettersNameTheirPieces) {
+    struct Case {
+        const char* text;
+        Piece piece;
+    };
+    for (const Case c : {Case{"b7b8q", WhiteQueen}, Case{"b7b8r", WhiteRook}, Case{"b7b8b", WhiteBishop},
+                         Case{"b7b8n", WhiteKnight}, Case{"B7B8N", WhiteKnight}}) {
+        Run(std::string("fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves ") + c.text);
+        EXPECT_EQ(Board[B8], c.piece) << c.text;
+        EXPECT_EQ(Board[B7], Empty) << c.text;
+    }
+}
+
+TEST_F(Position, WithoutAPositionWordTheGameGoesOn) {
+    Run("startpos moves g1f3");
+    Run("moves xyz g8f6");  // "moves" is taken for the position word, xyz is skipped
+    Run("");
+    EXPECT_EQ(GameHistory.count, 2);
+    EXPECT_EQ(Board[F6], BlackKnight);
+    EXPECT_EQ(Board[F3], WhiteKnight);
+    EXPECT_EQ(PlyStack[0].side, White);
+}
+
+TEST_F(Position, HistoryKeepsTheNewestKeysBeyondItsCapacity) {
+    // The knights' dance repeats every four moves: move k reaches the k % 4 position.
+    std::uint64_t keyAfter[4];
+    Run("startpos moves g1f3 g8f6 f3g1 f6g8");
+    for (int i = 0; i < 4; ++i) keyAfter[(i + 1) % 4] = GameHistory.keys[i + 1];
+    struct Case {
+        int moves;
+    };
+    for (const Case c : {Case{GameHistoryCapacity - 1}, Case{GameHistoryCapacity}, Case{GameHistoryCapacity + 1},
+                         Case{GameHistoryCapacity + 7}, Case{3 * GameHistoryCapacity}}) {
+        const char* dance[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+        std::string line = "startpos moves";
+        for (int k = 0; k < c.moves; ++k) line.append(" ").append(dance[k % 4]);
+        Run(line);
+        const int held = c.moves < GameHistoryCapacity ? c.moves : GameHistoryCapacity;
+        ASSERT_EQ(GameHistory.count, held) << c.moves;
+        const int firstMove = c.moves - held + 1;  // the oldest key still held
+        for (int i = 1; i <= held; ++i)
+            ASSERT_EQ(GameHistory.keys[i], keyAfter[(firstMove + i - 1) % 4]) << c.moves << " key " << i;
+        EXPECT_EQ(GameHistory.keys[held], PlyStack[0].key);
+    }
+}
+
+TEST_F(Position, NewGameRestoresTheStartAndEmptiesTheTables) {
+    HashSizeMb = 4;
+    ASSERT_TRUE(AllocateTables());
+    const std::uint64_t start = PlyStack[0].key;
+    Run("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves e1g1 e8c8 d5e6");
+    PlyStack[0].hashBound = ExactBound;
+    StoreEntry(5, 0, 42, 0x1234);
+    PawnTable[PawnSlot(PlyStack[0].pawnKey)] = PawnEntry{PlyStack[0].pawnKey, 0x77, -15};
+    const std::uint64_t played = PlyStack[0].key;
+    const std::uint32_t pawns = PlyStack[0].pawnKey;
+    SearchGeneration = 12;
+    NewGameCommand();
+    EXPECT_EQ(PlyStack[0].key, start);
+    EXPECT_EQ(PlyStack[0].castling, 15);
+    EXPECT_EQ(Board[E1], WhiteKing);
+    EXPECT_EQ(GameHistory.count, 0);
+    EXPECT_EQ(SearchGeneration, 0);
+    EXPECT_EQ(TranspositionTable[MainSlot(played)].key, 0u);
+    EXPECT_EQ(PawnTable[PawnSlot(pawns)].pawnKey, 0u);
+}
 
 }  // namespace
