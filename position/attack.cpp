@@ -53,3 +53,36 @@ bool IsAttacked(Side side, std::uint8_t ply, Square square) {
     if (square == NoSquare) square = PlyStack[ply].kingSquare[side];
     return side == White ? AttackedFor<White>(square) : AttackedFor<Black>(square);
 }
+
+namespace {
+
+// The first piece along the line from the king, when it is ours, is pinned if the next
+// piece beyond it is an enemy slider of the line's kind.
+template <Side Us, int Step>
+inline std::uint64_t PinOnLine(Square king) {
+    constexpr Piece Own = Us == White ? WhiteBit : BlackBit;
+    constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
+    constexpr bool Straight = Step == 1 || Step == -1 || Step == 16 || Step == -16;
+    Square t = Square(king + Step);
+    while (OnBoard(t) && Board[t] == Empty) t = Square(t + Step);
+    if (!(Board[t] & Own)) return 0;  // off the board (0), empty or an enemy piece
+    const Square shield = t;
+    t = Square(t + Step);
+    while (OnBoard(t) && Board[t] == Empty) t = Square(t + Step);
+    const Piece cell = Board[t];
+    const bool pins = Straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
+    return pins ? Bit64(shield) : 0;
+}
+
+template <Side Us>
+std::uint64_t PinnedFor(Square king) {
+    return PinOnLine<Us, +1>(king) | PinOnLine<Us, -1>(king) | PinOnLine<Us, +16>(king) |
+           PinOnLine<Us, -16>(king) | PinOnLine<Us, +15>(king) | PinOnLine<Us, -15>(king) |
+           PinOnLine<Us, +17>(king) | PinOnLine<Us, -17>(king);
+}
+
+}  // namespace
+
+std::uint64_t PinnedPieces(Side side, Square king) {
+    return side == White ? PinnedFor<White>(king) : PinnedFor<Black>(king);
+}

@@ -1,8 +1,28 @@
 // position/attack.h: is a square, or a side's king, attacked by the other side?
 #pragma once
+#include <array>
+
 #include "position/board.h"
 
 // True when a piece of the side other than `side` attacks square on the Board; square
 // NoSquare means kingSquare[side] of PlyStack[ply] (ply is read only then). Pieces of
 // `side` only block.
 bool IsAttacked(Side side, std::uint8_t ply, Square square);
+
+// The pieces of `side` that stand alone on a line between its king on square king and
+// an enemy rook, bishop or queen that moves along that line, as a mask of Bit64 squares.
+// Moving such a piece off its line is what can expose a king that is not in check.
+std::uint64_t PinnedPieces(Side side, Square king);
+
+// Square s as a bit of a 64-bit mask: a1 bit 0, h1 bit 7, a2 bit 8, ... h8 bit 63.
+constexpr std::uint64_t Bit64(Square s) { return std::uint64_t(1) << ((s + (s & 7)) >> 1); }
+
+// The queen step that leads from a to b along a line, 0 when b is on no line from a;
+// indexed by b - a + 119. The 0x88 difference of two squares fixes their geometry.
+inline constexpr std::array<std::int8_t, 239> LineSteps = [] {
+    std::array<std::int8_t, 239> steps{};
+    for (const int step : {1, -1, 16, -16, 15, -15, 17, -17})
+        for (int distance = 1; distance < 8; ++distance) steps[std::size_t(step * distance + 119)] = std::int8_t(step);
+    return steps;
+}();
+constexpr int LineStep(Square a, Square b) { return LineSteps[std::size_t(b - a + 119)]; }

@@ -101,8 +101,11 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
 }
 
-template <Side Us, MakeLevel Level>
-bool MakeFor(Move move, std::uint8_t ply) {
+// Guarded: a leaf make that judges legality from the guard of record ply, calling the
+// attack test only where the guard cannot answer.
+template <Side Us, MakeLevel Level, bool Guarded = false>
+bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
+    static_assert(!Guarded || Level == MakeLevel::Leaf);
     using S = MoveSide<Us>;
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
@@ -148,8 +151,10 @@ bool MakeFor(Move move, std::uint8_t ply) {
         }
     }
 
+    bool fullTest = false;  // the guard cannot judge king moves and en passant
     switch (TypeOf(moved)) {
         case King:
+            fullTest = true;
             if constexpr (Level == MakeLevel::Full) {
                 key ^= MoveCastlingRook<Us, true>(from, to);
                 DropRight<S::ShortRight>(next, key);
@@ -180,6 +185,7 @@ bool MakeFor(Move move, std::uint8_t ply) {
                     next.epSquare = Square(from + S::Forward);
             }
             if (to == ep && captured != 0) {
+                fullTest = true;
                 Board[S::Victim(ep)] = Empty;
                 if constexpr (Level != MakeLevel::Leaf) pawnKey ^= PawnKeys[S::EnemyPawnRow][S::Victim(ep)];
             }
@@ -211,7 +217,20 @@ bool MakeFor(Move move, std::uint8_t ply) {
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
 
-    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+    bool exposed;
+    if constexpr (Guarded) {
+        // A king out of check stays so unless a pinned piece leaves its line: what the
+        // move puts on its target can only block or take an attacker.
+        if (guard->inCheck || fullTest)
+            exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
+        else
+            exposed = (guard->pinned & Bit64(from)) && LineStep(guard->king, to) != LineStep(guard->king, from);
+    } else {
+        (void)fullTest;
+        (void)guard;
+        exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
+    }
+    if (exposed) {
         UnmakeFor<Us>(move, ply);
         return false;
     }
@@ -233,6 +252,21 @@ bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
 bool MakeLeafMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Leaf>(move, ply)
                                        : MakeFor<Black, MakeLevel::Leaf>(move, ply);
+}
+
+LeafGuard GuardLeafMoves(std::uint8_t ply) {
+    const PlyState& state = PlyStack[ply];
+    const Side side = Side(state.side);
+    LeafGuard guard;
+    guard.king = state.kingSquare[side];
+    guard.inCheck = IsAttacked(side, ply, NoSquare);
+    guard.pinned = guard.inCheck ? 0 : PinnedPieces(side, guard.king);
+    return guard;
+}
+
+bool MakeLeafMove(Move move, std::uint8_t ply, const LeafGuard& guard) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Leaf, true>(move, ply, &guard)
+                                       : MakeFor<Black, MakeLevel::Leaf, true>(move, ply, &guard);
 }
 
 void UnmakeMove(Move move, std::uint8_t ply) {

@@ -9,6 +9,19 @@
 bool MakeMove(Move move, std::uint8_t ply);            // everything, keys included
 bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or lastMove; no epSquare
 bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
+
+// What the leaf make needs to judge the moves of record ply without looking for
+// attackers: a king out of check is exposed only by a king move, an en-passant capture
+// or a pinned piece leaving its line. Good while the Board and record ply are unchanged.
+struct LeafGuard {
+    std::uint64_t pinned;  // Bit64 squares of the mover's pinned pieces
+    Square king;           // the mover's king
+    bool inCheck;          // every move of a king in check gets the full attack test
+};
+LeafGuard GuardLeafMoves(std::uint8_t ply);
+// MakeLeafMove with the same writes and the same result, judged with the guard of ply.
+bool MakeLeafMove(Move move, std::uint8_t ply, const LeafGuard& guard);
+
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);
 // Copies side, castling, epSquare, key, pawnKey, material, king and queen squares and

@@ -21,17 +21,24 @@ void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
     std::int32_t tacticalCount = 0;
     const int first = FirstSlot(ply);
     const int last = first + PlyStack[ply].moveCount;
-    for (int slot = first; slot < last; ++slot) {
-        const Move move = MoveStack.moves[slot];
-        if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
-        if (depthLeft == 1) {
-            if (MakeLeafMove(move, ply)) {
+    if (depthLeft == 1) {
+        const LeafGuard guard = GuardLeafMoves(ply);  // one look for checks and pins per node
+        for (int slot = first; slot < last; ++slot) {
+            const Move move = MoveStack.moves[slot];
+            if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
+            if (MakeLeafMove(move, ply, guard)) {
                 ++PerftNodes;
                 UnmakeMove(move, ply);
             }
-        } else if (MakeMove(move, ply)) {
-            Perft(std::uint8_t(depthLeft - 1), next);
-            UnmakeMove(move, ply);
+        }
+    } else {
+        for (int slot = first; slot < last; ++slot) {
+            const Move move = MoveStack.moves[slot];
+            if (IsTactical(move)) ++tacticalCount;
+            if (MakeMove(move, ply)) {
+                Perft(std::uint8_t(depthLeft - 1), next);
+                UnmakeMove(move, ply);
+            }
         }
     }
     if (tacticalCount != captureCount) {

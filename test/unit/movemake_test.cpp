@@ -58,6 +58,8 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
                                      &MoveStack.moves[FirstSlot(next)] + PlyStack[next].moveCount);
     EXPECT_EQ(captures, tactical);
 
+    const LeafGuard guard = GuardLeafMoves(ply);
+    EXPECT_EQ(guard.inCheck, IsAttacked(Side(PlyStack[ply].side), ply, NoSquare));
     std::uint64_t leaves = 0;
     for (int slot = first; slot < first + count; ++slot) {
         const Move move = MoveStack.moves[slot];
@@ -68,6 +70,18 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
         Piece leafBoard[256];
         std::memcpy(leafBoard, Board, sizeof leafBoard);
         if (leafLegal) UnmakeMove(move, ply);
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+
+        // The guarded leaf make judges without the attack test; it must agree.
+        const bool guardedLegal = MakeLeafMove(move, ply, guard);
+        EXPECT_EQ(guardedLegal, leafLegal);
+        if (guardedLegal) {
+            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
+            EXPECT_EQ(PlyStack[next].side, 1 - PlyStack[ply].side);
+            EXPECT_EQ(Board[PlyStack[next].kingSquare[White]], WhiteKing);
+            EXPECT_EQ(Board[PlyStack[next].kingSquare[Black]], BlackKing);
+            UnmakeMove(move, ply);
+        }
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
         const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
@@ -133,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
         WalkCase{"Talkchess", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
         WalkCase{"Middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
-        WalkCase{"EnPassantLoaded", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 3, 21637}),
+        WalkCase{"EnPassantLoaded", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 3, 21637},
+        // Pieces pinned on a rank, a file and both diagonals, free to move along their lines.
+        WalkCase{"Pins", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", 3, 8391},
+        WalkCase{"PinsMirrored", "R1q1k3/5p2/2n5/4r2Q/B7/8/8/4R2K b - - 0 1", 3, 8391},
+        // En passant that would bare the king along the rank both pawns leave.
+        WalkCase{"EnPassantBaresTheRank", "8/8/8/KPp4r/8/8/8/7k w - c6 0 2", 4, 4225},
+        WalkCase{"EnPassantBaresTheRankBlack", "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1", 4, 20471}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Make, DoubleStepSetsEpSquareOnlyBesideAnEnemyPawn) {
