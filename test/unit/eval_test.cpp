@@ -155,8 +155,9 @@ TEST_F(EvalFixture, NullWindowExitSeesTheSideToMove) {
     const std::int32_t full = Eval("3qk3/8/8/8/8/8/8/R2QK3 b - - 0 1");
     ASSERT_NE(full, -600);
     EXPECT_EQ(Evaluate(0, 0, 1), -600);
-    EXPECT_EQ(Evaluate(0, -201, -200), full);
-    EXPECT_EQ(Evaluate(0, -1001, -1000), -600);
+    EXPECT_EQ(Evaluate(0, -201, -200), full);    // -600 + 400 is not below -201
+    EXPECT_EQ(Evaluate(0, -1002, -1001), -600);  // -600 - 400 is above -1001
+    EXPECT_EQ(Evaluate(0, -1001, -1000), full);  // but not above -1000
 }
 
 TEST_F(EvalFixture, NullWindowExitNeedsBothSidesAboveNineHundred) {
@@ -396,7 +397,7 @@ TEST_F(EvalFixture, ColourExchangedPositionsScoreTheSame) {
         "k7/pp6/8/8/8/8/8/K6Q w - - 0 1",               // queenside shelter, white without
         "q5k1/5p1p/6pB/8/8/8/PPP5/1K5Q w - - 0 1",
         "4k3/8/8/3b4/8/8/8/2K1R3 b - - 0 1",
-        "8/8/8/8/8/2k5/8/KN6 w - - 0 1",
+        "8/8/8/8/8/2k5/8/K6N w - - 0 1",
         "8/8/8/8/3k4/8/8/KQ6 b - - 0 1",
         "8/5k2/8/8/8/2B5/1N6/K7 w - - 0 1",
         "8/8/1p6/8/8/8/8/K1k1N3 w - - 0 1",
