@@ -1,6 +1,8 @@
 // position/board.h: squares, pieces, moves, the one board and the per-ply state.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // Squares are 0x88 numbers: rank * 16 + file. Arithmetic on them wraps modulo 256,
 // so a step off any edge gives a value with 0x88 set.
@@ -113,6 +115,21 @@ struct MoveStackArrays {
 extern Piece Board[256];  // 0x88 cells; the 192 off-board cells always hold 0
 extern PlyState PlyStack[PlyStackSize];
 extern MoveStackArrays MoveStack;
+
+// Calls visit(square) for each square whose cell has the colour bit Colour, in the
+// generators' scan order a1, b1, ... h8. A rank's eight cells are read as one word, so
+// empty squares and the other side's pieces cost nothing; visit must not change the Board.
+template <Piece Colour, class Visit>
+inline void ForEachPieceOf(Visit&& visit) {
+    static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
+    constexpr std::uint64_t ColourBits = 0x0101010101010101ull * Colour;
+    for (int rank = 0; rank < 8; ++rank) {
+        std::uint64_t cells;
+        std::memcpy(&cells, &Board[rank * 16], sizeof cells);
+        for (std::uint64_t marks = cells & ColourBits; marks != 0; marks &= marks - 1)
+            visit(Square(rank * 16 + (std::countr_zero(marks) >> 3)));
+    }
+}
 
 // clang-format off
 inline constexpr char SquareNames[128][3] = {

@@ -77,50 +77,45 @@ void GenerateCapturesFor(std::uint8_t ply) {
     const Square ep = PlyStack[ply].epSquare;
     Move* const first = &MoveStack.moves[FirstSlot(ply)];
     Move* out = first;
-    for (int rank = 0; rank < 8; ++rank) {
-        for (int file = 0; file < 8; ++file) {
-            const Square from = Square(rank * 16 + file);
-            const Piece cell = Board[from];
-            if (!(cell & Own)) continue;
-            switch (TypeOf(cell)) {
-                case King:
-                    AddCapture<Us, +1>(from, out);
-                    AddCapture<Us, -1>(from, out);
-                    AddCapture<Us, +16>(from, out);
-                    AddCapture<Us, -16>(from, out);
-                    AddCapture<Us, +15>(from, out);
-                    AddCapture<Us, -15>(from, out);
-                    AddCapture<Us, +17>(from, out);
-                    AddCapture<Us, -17>(from, out);
-                    break;
-                case Queen:
-                    AddRookCaptures<Us>(from, out);
-                    AddBishopCaptures<Us>(from, out);
-                    break;
-                case Rook:
-                    AddRookCaptures<Us>(from, out);
-                    break;
-                case Bishop:
-                    AddBishopCaptures<Us>(from, out);
-                    break;
-                case Knight:
-                    AddCapture<Us, +14>(from, out);
-                    AddCapture<Us, -14>(from, out);
-                    AddCapture<Us, +18>(from, out);
-                    AddCapture<Us, -18>(from, out);
-                    AddCapture<Us, +31>(from, out);
-                    AddCapture<Us, -31>(from, out);
-                    AddCapture<Us, +33>(from, out);
-                    AddCapture<Us, -33>(from, out);
-                    break;
-                case Pawn:
-                    AddPawnCaptures<Us>(from, ep, out);
-                    break;
-                default:
-                    break;
-            }
+    ForEachPieceOf<Own>([&](const Square from) {
+        switch (TypeOf(Board[from])) {
+            case King:
+                AddCapture<Us, +1>(from, out);
+                AddCapture<Us, -1>(from, out);
+                AddCapture<Us, +16>(from, out);
+                AddCapture<Us, -16>(from, out);
+                AddCapture<Us, +15>(from, out);
+                AddCapture<Us, -15>(from, out);
+                AddCapture<Us, +17>(from, out);
+                AddCapture<Us, -17>(from, out);
+                break;
+            case Queen:
+                AddRookCaptures<Us>(from, out);
+                AddBishopCaptures<Us>(from, out);
+                break;
+            case Rook:
+                AddRookCaptures<Us>(from, out);
+                break;
+            case Bishop:
+                AddBishopCaptures<Us>(from, out);
+                break;
+            case Knight:
+                AddCapture<Us, +14>(from, out);
+                AddCapture<Us, -14>(from, out);
+                AddCapture<Us, +18>(from, out);
+                AddCapture<Us, -18>(from, out);
+                AddCapture<Us, +31>(from, out);
+                AddCapture<Us, -31>(from, out);
+                AddCapture<Us, +33>(from, out);
+                AddCapture<Us, -33>(from, out);
+                break;
+            case Pawn:
+                AddPawnCaptures<Us>(from, ep, out);
+                break;
+            default:
+                break;
         }
-    }
+    });
     PlyStack[ply].moveCount = std::int32_t(out - first);
 }
 

@@ -123,51 +123,46 @@ void GenerateFor(std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
     Move* const first = &MoveStack.moves[FirstSlot(ply)];
     Move* out = first;
-    for (int rank = 0; rank < 8; ++rank) {
-        for (int file = 0; file < 8; ++file) {
-            const Square from = Square(rank * 16 + file);
-            const Piece cell = Board[from];
-            if (!(cell & Sides<Us>::Own)) continue;
-            switch (TypeOf(cell)) {
-                case King:
-                    if (from == (Us == White ? E1 : E8)) AddCastling<Us>(state, out);
-                    AddStep<Us, +1>(from, out);
-                    AddStep<Us, -1>(from, out);
-                    AddStep<Us, +16>(from, out);
-                    AddStep<Us, -16>(from, out);
-                    AddStep<Us, +15>(from, out);
-                    AddStep<Us, -15>(from, out);
-                    AddStep<Us, +17>(from, out);
-                    AddStep<Us, -17>(from, out);
-                    break;
-                case Queen:
-                    AddRookRays<Us>(from, out);
-                    AddBishopRays<Us>(from, out);
-                    break;
-                case Rook:
-                    AddRookRays<Us>(from, out);
-                    break;
-                case Bishop:
-                    AddBishopRays<Us>(from, out);
-                    break;
-                case Knight:
-                    AddStep<Us, +14>(from, out);
-                    AddStep<Us, -14>(from, out);
-                    AddStep<Us, +18>(from, out);
-                    AddStep<Us, -18>(from, out);
-                    AddStep<Us, +31>(from, out);
-                    AddStep<Us, -31>(from, out);
-                    AddStep<Us, +33>(from, out);
-                    AddStep<Us, -33>(from, out);
-                    break;
-                case Pawn:
-                    AddPawnMoves<Us>(from, state.epSquare, out);
-                    break;
-                default:
-                    break;
-            }
+    ForEachPieceOf<Sides<Us>::Own>([&](const Square from) {
+        switch (TypeOf(Board[from])) {
+            case King:
+                if (from == (Us == White ? E1 : E8)) AddCastling<Us>(state, out);
+                AddStep<Us, +1>(from, out);
+                AddStep<Us, -1>(from, out);
+                AddStep<Us, +16>(from, out);
+                AddStep<Us, -16>(from, out);
+                AddStep<Us, +15>(from, out);
+                AddStep<Us, -15>(from, out);
+                AddStep<Us, +17>(from, out);
+                AddStep<Us, -17>(from, out);
+                break;
+            case Queen:
+                AddRookRays<Us>(from, out);
+                AddBishopRays<Us>(from, out);
+                break;
+            case Rook:
+                AddRookRays<Us>(from, out);
+                break;
+            case Bishop:
+                AddBishopRays<Us>(from, out);
+                break;
+            case Knight:
+                AddStep<Us, +14>(from, out);
+                AddStep<Us, -14>(from, out);
+                AddStep<Us, +18>(from, out);
+                AddStep<Us, -18>(from, out);
+                AddStep<Us, +31>(from, out);
+                AddStep<Us, -31>(from, out);
+                AddStep<Us, +33>(from, out);
+                AddStep<Us, -33>(from, out);
+                break;
+            case Pawn:
+                AddPawnMoves<Us>(from, state.epSquare, out);
+                break;
+            default:
+                break;
         }
-    }
+    });
     PlyStack[ply].moveCount = std::int32_t(out - first);
 }
 
