@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "eval/param.h"
+#include "position/genmoves.h"
+#include "position/movemake.h"
 #include "position_fixture.h"
 
 namespace {
@@ -417,5 +419,123 @@ TEST_F(EvalFixture, ColourExchangedPositionsScoreTheSame) {
         const std::string mirror = MirrorFen(fen);
         const std::int32_t original = Eval(fen.c_str());
         EXPECT_EQ(Eval(mirror.c_str()), original) << fen << " against " << mirror;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whole perft walks
+
+namespace {
+
+// The placement and side of the Board and PlyStack[ply] as a FEN; castling and en
+// passant do not enter the evaluation.
+std::string BoardFen(std::uint8_t ply) {
+    std::string out;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const Piece cell = Board[MakeSquare(file, rank)];
+            if (cell == Empty) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) out += char('0' + empty);
+            empty = 0;
+            out += PieceLetters[cell & BlackBit ? 1 : 0][cell & TypeMask];
+        }
+        if (empty > 0) out += char('0' + empty);
+        if (rank > 0) out += '/';
+    }
+    return out + (PlyStack[ply].side == White ? " w - - 0 1" : " b - - 0 1");
+}
+
+// Calls visit(ply) at every position of the legal move tree below ply, depth plies deep,
+// the root included, in generation order.
+template <typename Visit>
+void WalkTree(int depth, std::uint8_t ply, Visit& visit) {
+    visit(ply);
+    if (depth == 0) return;
+    GenerateMoves(ply);
+    const int first = FirstSlot(ply);
+    const int last = first + PlyStack[ply].moveCount;
+    for (int slot = first; slot < last; ++slot) {
+        const Move move = MoveStack.moves[slot];
+        if (!MakeMove(move, ply)) continue;
+        WalkTree(depth - 1, std::uint8_t(ply + 1), visit);
+        UnmakeMove(move, ply);
+    }
+}
+
+struct WalkDigest {
+    const char* fen;
+    int depth;
+    std::uint64_t positions;
+    std::uint64_t digest;  // of the full-window and the (-1, 0) scores, in walk order
+};
+
+// The scores of these walks were checked one by one against a separate, plain
+// reimplementation of the evaluation; the digests pin them, so that a faster
+// evaluation is a provably equal one.
+const WalkDigest Walks[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, 9323, 0xae1a61a8759e9f98u},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2, 2088, 0xb52dcfa5652ab765u},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 46256, 0x270a2d4c113383d0u},
+    {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3, 10004, 0x28f01e54b9d8ec46u},
+    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9738, 0x62146c88d179a178u},
+    {"r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 0 6", 3, 39549, 0x99765dd51403e274u},
+    {"1k1r3r/pp6/2n5/8/8/8/PP1Q4/1K1R3R w - - 0 1", 2, 1195, 0x1bec2a4086447878u},
+    {"rq4k1/1R4pp/8/8/8/8/5PPP/Q5K1 w - - 0 1", 3, 31502, 0x948ee8bc2ccbbe83u},
+    {"8/8/8/4k3/8/8/2BNK3/8 w - - 0 1", 3, 2630, 0x8980c4792162da64u},
+    {"8/8/3k4/8/8/2r5/8/3KB3 w - - 0 1", 3, 1347, 0xb74b8e79f049961cu},
+    {"8/8/3k4/8/8/8/8/2QK4 b - - 0 1", 3, 651, 0x16a99d2508500588u},
+    {"8/8/3kn3/8/8/8/1NN5/3K4 w - - 0 1", 3, 2713, 0x3398c3d48d289fa8u},
+    {"8/3p4/3k4/8/8/8/1NN5/3K4 w - - 0 1", 3, 1283, 0x1018b5acae47af8cu},
+    {"4k3/1ppp4/8/8/8/8/1N6/4K3 b - - 0 1", 3, 1029, 0x00fd5390afece22cu},
+    {"6k1/5ppp/8/8/8/8/1PPP4/1K1N1N2 w - - 0 1", 3, 2024, 0xbc7ba7b2df3edf50u},
+};
+
+}  // namespace
+
+TEST_F(EvalFixture, EveryPositionOfTheWalksKeepsItsRecordedScore) {
+    for (const WalkDigest& walk : Walks) {
+        Load(walk.fen);
+        std::uint64_t positions = 0;
+        std::uint64_t digest = 0;
+        auto visit = [&](std::uint8_t ply) {
+            ++positions;
+            digest = digest * 1000003 + std::uint32_t(Evaluate(ply, -Infinite, Infinite));
+            digest = digest * 1000003 + std::uint32_t(Evaluate(ply, -1, 0));
+        };
+        WalkTree(walk.depth, 0, visit);
+        EXPECT_EQ(positions, walk.positions) << walk.fen;
+        EXPECT_EQ(digest, walk.digest) << walk.fen << " " << std::hex << digest;
+    }
+}
+
+// Every walk position where symmetry holds (see SymmetryHolds) scores as its
+// colour-exchanged twin.
+TEST_F(EvalFixture, ColourExchangedTwinsOfWalkPositionsScoreTheSame) {
+    const char* roots[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 0 6",
+        "rq4k1/1R4pp/8/8/8/8/5PPP/Q5K1 w - - 0 1",
+        "8/8/8/4k3/8/8/2BNK3/8 w - - 0 1",
+        "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+    };
+    std::vector<std::string> fens;
+    for (const char* root : roots) {
+        Load(root);
+        auto collect = [&](std::uint8_t ply) {
+            const std::string fen = BoardFen(ply);
+            if (SymmetryHolds(fen)) fens.push_back(fen);
+        };
+        WalkTree(2, 0, collect);
+    }
+    ASSERT_GT(fens.size(), 3000u);
+    for (const std::string& fen : fens) {
+        const std::string mirror = MirrorFen(fen);
+        ASSERT_EQ(Eval(mirror.c_str()), Eval(fen.c_str())) << fen << " against " << mirror;
     }
 }
