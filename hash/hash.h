@@ -51,39 +51,28 @@ std::uint64_t Random64();                    // four draws d1..d4: d1 bits 48-63
 std::uint64_t ComputeKey(std::uint8_t ply);  // full key of Board and PlyStack[ply]
 std::uint32_t ComputePawnKey();              // pawn-structure key of Board
 
-namespace hash_detail {
-// High 64 bits of the 128-bit product, from 32-bit halves (targets without a 128-bit type).
-inline std::uint64_t MultiplyHighByHalves(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t highLow = aHigh * bLow;
-    const std::uint64_t lowHigh = aLow * bHigh;
-    const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
-    return aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32);
-}
-inline std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-    return std::uint64_t((unsigned __int128)a * b >> 64);
-#else
-    return MultiplyHighByHalves(a, b);
-#endif
-}
-}  // namespace hash_detail
-
 // Slot of a key: |key| as a signed number (2^63 for the most negative), modulo the slot
-// count. The quotient comes from the prepared reciprocal, exact for every magnitude up
-// to 2^63; the remainder follows from it.
+// count; of a pawn key: |pawnKey| as a signed 32-bit number, modulo PawnEntryCount.
+// Where the compiler has a 128-bit product, the quotients come from the prepared
+// reciprocals (a multiply and a shift, exact for every key) and the remainders follow;
+// the 32-bit targets divide, which is quicker there than building the product from halves.
 inline std::uint32_t MainSlot(std::uint64_t key) {
     const std::uint64_t magnitude = std::int64_t(key) < 0 ? 0 - key : key;
-    const std::uint64_t quotient = hash_detail::MultiplyHigh(magnitude, MainSlotMagic) >> MainSlotShift;
+#if defined(__SIZEOF_INT128__)
+    const std::uint64_t quotient = std::uint64_t((unsigned __int128)magnitude * MainSlotMagic >> 64) >> MainSlotShift;
     return std::uint32_t(magnitude - quotient * std::uint32_t(MainEntryCount));
+#else
+    return std::uint32_t(magnitude % std::uint32_t(MainEntryCount));
+#endif
 }
-// The same for a pawn key: |pawnKey| as a signed 32-bit number, modulo PawnEntryCount.
 inline std::uint32_t PawnSlot(std::uint32_t pawnKey) {
     const std::uint32_t magnitude = std::int32_t(pawnKey) < 0 ? 0 - pawnKey : pawnKey;
+#if defined(__SIZEOF_INT128__)
     const std::uint32_t quotient = std::uint32_t(std::uint64_t(magnitude) * PawnSlotMagic >> PawnSlotShift);
     return magnitude - quotient * std::uint32_t(PawnEntryCount);
+#else
+    return magnitude % std::uint32_t(PawnEntryCount);
+#endif
 }
 // Computes the reciprocals for the current MainEntryCount and PawnEntryCount (each >= 2).
 void PrepareSlotRules();

@@ -181,24 +181,6 @@ INSTANTIATE_TEST_SUITE_P(Hash, SlotRule,
                                            2796202, 262144, 2, 3, 7, 1000003, 0x40000001,
                                            std::numeric_limits<std::int32_t>::max()));
 
-#if defined(__SIZEOF_INT128__)
-// The 32-bit targets take the high word from halves; checked here against the wide product.
-TEST(SlotRuleParts, HalvesGiveTheHighWordOfTheProduct) {
-    std::mt19937_64 draw(5);
-    const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFull, 0x100000000ull, 0x8000000000000000ull, ~0ull};
-    for (const std::uint64_t a : edges)
-        for (const std::uint64_t b : edges) {
-            const unsigned __int128 product = (unsigned __int128)a * b;
-            EXPECT_EQ(hash_detail::MultiplyHighByHalves(a, b), std::uint64_t(product >> 64));
-        }
-    for (int i = 0; i < 10000; ++i) {
-        const std::uint64_t a = draw(), b = draw();
-        const unsigned __int128 product = (unsigned __int128)a * b;
-        ASSERT_EQ(hash_detail::MultiplyHighByHalves(a, b), std::uint64_t(product >> 64));
-    }
-}
-#endif
-
 class Tables : public FreshPosition {
 protected:
     void SetUp() override {
