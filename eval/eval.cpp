@@ -1,6 +1,9 @@
 // eval/eval.cpp: static evaluation, pawn structure and endgame material rules.
 #include "eval/eval.h"
 
+#include <bit>
+#include <cstring>
+
 #include "eval/param.h"
 #include "frontend/util.h"
 #include "hash/hash.h"
@@ -186,49 +189,60 @@ std::int32_t KnightTerms(Square q) {
 
 // The one pass over the board: rooks, bishops and knights scored and counted, last
 // bishop squares noted, and, when the pawn table missed, the pawns gathered too.
-// Kings and queens are scored from their squares in the ply record instead.
+// Kings and queens are scored from their squares in the ply record instead. A rank's
+// eight cells are read as one word and only the cells of the wanted types are visited,
+// in the order a1, b1, ... h8, so empty squares, kings and queens cost nothing.
 template <bool GatherPawns>
 std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square lastBishop[2], PawnFiles& files) {
+    static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
+    static_assert(Rook == 3 && Bishop == 4 && Knight == 5 && Pawn == 6, "the wanted types are a range");
+    constexpr std::uint64_t EachCell = 0x0101010101010101ull;
+    constexpr std::uint64_t CellTop = EachCell * 8;  // bit 3 of every cell, above any type
     std::int32_t score = 0;
-    for (int q = 0; q < 120; ++q) {
-        if (!OnBoard(q)) {
-            q += 7;  // to the next rank's a-file
-            continue;
-        }
-        const Square s = Square(q);
-        switch (Board[s]) {
-            case WhiteRook:
-                ++counts[White].rooks;
-                score += RookTerms<White>(setting, s);
-                break;
-            case BlackRook:
-                ++counts[Black].rooks;
-                score -= RookTerms<Black>(setting, s);
-                break;
-            case WhiteBishop:
-                score += BishopTerms<White>(s, counts[White].bishops++);
-                lastBishop[White] = s;
-                break;
-            case BlackBishop:
-                score -= BishopTerms<Black>(s, counts[Black].bishops++);
-                lastBishop[Black] = s;
-                break;
-            case WhiteKnight:
-                ++counts[White].knights;
-                score += KnightTerms<White>(s);
-                break;
-            case BlackKnight:
-                ++counts[Black].knights;
-                score -= KnightTerms<Black>(s);
-                break;
-            case WhitePawn:
-                if constexpr (GatherPawns) AddPawn<White>(files, s);
-                break;
-            case BlackPawn:
-                if constexpr (GatherPawns) AddPawn<Black>(files, s);
-                break;
-            default:
-                break;
+    for (int rank = 0; rank < 8; ++rank) {
+        std::uint64_t cells;
+        std::memcpy(&cells, &Board[rank * 16], sizeof cells);
+        // Adding 8 - t to a cell's type carries into bit 3 exactly when the type is t or more.
+        const std::uint64_t types = cells & (EachCell * TypeMask);
+        const std::uint64_t fromRook = (types + EachCell * (8 - Rook)) & CellTop;
+        const std::uint64_t fromPawn = (types + EachCell * (8 - Pawn)) & CellTop;
+        std::uint64_t wanted = GatherPawns ? fromRook : fromRook & ~fromPawn;
+        for (; wanted != 0; wanted &= wanted - 1) {
+            const Square s = Square(rank * 16 + (std::countr_zero(wanted) >> 3));
+            switch (Board[s]) {
+                case WhiteRook:
+                    ++counts[White].rooks;
+                    score += RookTerms<White>(setting, s);
+                    break;
+                case BlackRook:
+                    ++counts[Black].rooks;
+                    score -= RookTerms<Black>(setting, s);
+                    break;
+                case WhiteBishop:
+                    score += BishopTerms<White>(s, counts[White].bishops++);
+                    lastBishop[White] = s;
+                    break;
+                case BlackBishop:
+                    score -= BishopTerms<Black>(s, counts[Black].bishops++);
+                    lastBishop[Black] = s;
+                    break;
+                case WhiteKnight:
+                    ++counts[White].knights;
+                    score += KnightTerms<White>(s);
+                    break;
+                case BlackKnight:
+                    ++counts[Black].knights;
+                    score -= KnightTerms<Black>(s);
+                    break;
+                case WhitePawn:
+                    if constexpr (GatherPawns) AddPawn<White>(files, s);
+                    break;
+                case BlackPawn:
+                    if constexpr (GatherPawns) AddPawn<Black>(files, s);
+                    break;
+                default:
+                    break;
+            }
         }
     }
     return score;
@@ -319,6 +333,8 @@ std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCo
                                Square blackKing, Square whiteBishop, Square blackBishop) {
     const int wT = w.Total();
     const int bT = b.Total();
+    // Every rule needs a side with at most two units; most positions are done here.
+    if (wT > 2 && bT > 2) return s;
     const bool wMinor = w.knights > 0 || w.bishops > 0;
     const bool bMinor = b.knights > 0 || b.bishops > 0;
 
