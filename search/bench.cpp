@@ -1,5 +1,62 @@
 // search/bench.cpp: the bench command, a fixed set of searches whose node total is the
 // search's behaviour signature.
+#include <cstdint>
+#include <string>
+
+#include "frontend/uci.h"
+#include "frontend/util.h"
+#include "hash/hash.h"
+#include "platform/platform.h"
+#include "position/fen.h"
 #include "search/think.h"
 
-void BenchCommand(std::string&) {}
+namespace {
+
+struct BenchPosition {
+    const char* fen;
+    std::uint8_t depth;
+};
+
+// From the opening to bare endings, each with the depth it is searched to.
+constexpr BenchPosition BenchPositions[] = {
+#include "bench/positions.inc"
+};
+
+// Keys and root shuffle are drawn from this seed before every position, so that each
+// search is the same on every run and build whatever came before it.
+constexpr std::uint32_t BenchSeed = 20241222;
+// Every position starts from empty tables of the Hash option's default size (MB).
+constexpr std::int32_t BenchHashMb = 32;
+
+}  // namespace
+
+void BenchCommand(std::string&) {
+    const std::int32_t optionMb = HashSizeMb + PawnTableMb;  // the Hash option's size
+    HashSizeMb = BenchHashMb;
+    AllocateTables();
+
+    std::int64_t nodes = 0;
+    const std::int64_t start = ClockMicros();
+    for (const BenchPosition& position : BenchPositions) {
+        SeedRandom(BenchSeed);
+        InitKeys();
+        ClearTables();
+        LoadFen(position.fen);
+        ResetSearchLimits();
+        SearchLimits.depth = position.depth;
+        PonderSearch.store(false, std::memory_order_relaxed);
+        StopFlag.store(false, std::memory_order_relaxed);
+        SearchThread();  // on this thread: the loop reads no command until bench is done
+        nodes += NodeCount;
+    }
+    const std::int64_t ms = (ClockMicros() - start) / 1000;
+
+    // As after UCINEWGAME, with the option's tables and a clock seed again.
+    SeedRandom(ClockSeed());
+    HashSizeMb = optionMb;
+    AllocateTables();
+    NewGameCommand();
+
+    WriteLine("Nodes searched: " + std::to_string(nodes));
+    WriteLine("Nodes/second: " + std::to_string(ms > 0 ? nodes * 1000 / ms : 0));
+}
