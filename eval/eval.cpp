@@ -93,13 +93,82 @@ PawnTerms PawnTermsOf(const PawnEntry& slot) {
     return PawnTerms{slot.pawnScore, {std::uint8_t(slot.pawnCounts % 16), std::uint8_t(slot.pawnCounts / 16)}};
 }
 
-// Empty squares from from (exclusive) in the direction Step, up to the first occupied
-// or off-board square.
-template <int Step>
-int EmptyRun(Square from) {
-    int n = 0;
-    for (Square to = Square(from + Step); OnBoard(to) && Board[to] == Empty; to = Square(to + Step)) ++n;
-    return n;
+// Mobility counts the empty squares a rook or bishop reaches along its lines, up to the
+// first occupied square or the edge. Each line through the slider (its rank, its file,
+// its two diagonals) is read as one byte of occupied flags, a square per bit in order
+// along the line, and the count comes from a table, so no ray is walked.
+constexpr std::uint64_t EachRankStart = 0x0101010101010101ull;  // the a-file, or a byte per rank
+
+// The occupied squares as 64 bits, rank * 8 + file, from the eight rank words.
+using Occupancy = std::uint64_t;
+constexpr int BitOf(Square s) { return (s >> 4) * 8 + (s & 7); }
+
+struct LineTables {
+    // [position along the line][occupied flags]: empty squares reached in both directions.
+    std::uint8_t reach[8][256];
+    // The diagonal (a1-h8 direction) and the antidiagonal through each square, as
+    // Occupancy bits, and the files each does not reach, which read as occupied so that
+    // a walk stops at the edge there.
+    Occupancy diagonal[64];
+    Occupancy antidiagonal[64];
+    std::uint8_t offDiagonal[64];
+    std::uint8_t offAntidiagonal[64];
+};
+
+constexpr LineTables MakeLineTables() {
+    LineTables t{};
+    for (int at = 0; at < 8; ++at)
+        for (int flags = 0; flags < 256; ++flags) {
+            int n = 0;
+            for (int k = at + 1; k < 8 && !(flags >> k & 1); ++k) ++n;
+            for (int k = at - 1; k >= 0 && !(flags >> k & 1); --k) ++n;
+            t.reach[at][flags] = std::uint8_t(n);
+        }
+    for (int bit = 0; bit < 64; ++bit) {
+        const int rank = bit / 8, file = bit % 8;
+        int offDiagonal = 0xFF, offAntidiagonal = 0xFF;
+        for (int f = 0; f < 8; ++f) {
+            const int up = rank + (f - file);    // the diagonal's rank on file f
+            const int down = rank - (f - file);  // the antidiagonal's
+            if (up >= 0 && up < 8) {
+                t.diagonal[bit] |= Occupancy(1) << (up * 8 + f);
+                offDiagonal &= ~(1 << f);
+            }
+            if (down >= 0 && down < 8) {
+                t.antidiagonal[bit] |= Occupancy(1) << (down * 8 + f);
+                offAntidiagonal &= ~(1 << f);
+            }
+        }
+        t.offDiagonal[bit] = std::uint8_t(offDiagonal);
+        t.offAntidiagonal[bit] = std::uint8_t(offAntidiagonal);
+    }
+    return t;
+}
+constexpr LineTables Lines = MakeLineTables();
+
+// Occupied flags of a rank, by file.
+inline int RankFlags(Occupancy occupied, int rank) { return int(occupied >> (rank * 8) & 0xFF); }
+// Occupied flags of a file, by rank: the file's bits, one a byte, gathered into the top byte.
+inline int FileFlags(Occupancy occupied, int file) {
+    return int(((occupied >> file) & EachRankStart) * 0x0102040810204080ull >> 56);
+}
+// Occupied flags of a line with at most one square a file, by file: every byte summed
+// into the top one, where no two bits meet.
+inline int LineFlags(Occupancy line) { return int(line * EachRankStart >> 56); }
+
+// Empty squares a rook on q reaches up and down its file, and along its rank.
+inline int VerticalReach(Occupancy occupied, Square q) {
+    return Lines.reach[q >> 4][FileFlags(occupied, q & 7)];
+}
+inline int HorizontalReach(Occupancy occupied, Square q) {
+    return Lines.reach[q & 7][RankFlags(occupied, q >> 4)];
+}
+// Empty squares a bishop on q reaches along both diagonals.
+inline int DiagonalReach(Occupancy occupied, Square q) {
+    const int bit = BitOf(q);
+    const int file = q & 7;
+    return Lines.reach[file][LineFlags(occupied & Lines.diagonal[bit]) | Lines.offDiagonal[bit]] +
+           Lines.reach[file][LineFlags(occupied & Lines.antidiagonal[bit]) | Lines.offAntidiagonal[bit]];
 }
 
 // The shelter cost of one file: the nearest own pawn walking away from the king's rank
@@ -156,7 +225,7 @@ std::int32_t QueenTerms(const Setting& setting, Square q) {
 }
 
 template <Side Us>
-std::int32_t RookTerms(const Setting& setting, Square q) {
+std::int32_t RookTerms(const Setting& setting, Occupancy occupied, Square q) {
     constexpr Side Them = Opponent(Us);
     std::int32_t score = RookPst[Relative<Us>(q)];
     if (setting.middleGame[Us]) {
@@ -169,16 +238,16 @@ std::int32_t RookTerms(const Setting& setting, Square q) {
         if (rank == 6 && kingRank == 7) score += RookSeventh;
         if (rank == 5 && kingRank > 5) score += RookSixth;
     }
-    score += RookVerticalMobility * (EmptyRun<+16>(q) + EmptyRun<-16>(q));
-    score += RookHorizontalMobility * (EmptyRun<+1>(q) + EmptyRun<-1>(q));
+    score += RookVerticalMobility * VerticalReach(occupied, q);
+    score += RookHorizontalMobility * HorizontalReach(occupied, q);
     return score;
 }
 
 template <Side Us>
-std::int32_t BishopTerms(Square q, int bishopsBefore) {
+std::int32_t BishopTerms(Occupancy occupied, Square q, int bishopsBefore) {
     std::int32_t score = BishopPst[Relative<Us>(q)];
     if (bishopsBefore > 0) score += SecondBishop;
-    score += BishopMobility * (EmptyRun<+15>(q) + EmptyRun<-15>(q) + EmptyRun<+17>(q) + EmptyRun<-17>(q));
+    score += BishopMobility * DiagonalReach(occupied, q);
     return score;
 }
 
@@ -196,12 +265,22 @@ template <bool GatherPawns>
 std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square lastBishop[2], PawnFiles& files) {
     static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
     static_assert(Rook == 3 && Bishop == 4 && Knight == 5 && Pawn == 6, "the wanted types are a range");
-    constexpr std::uint64_t EachCell = 0x0101010101010101ull;
+    constexpr std::uint64_t EachCell = EachRankStart;
     constexpr std::uint64_t CellTop = EachCell * 8;  // bit 3 of every cell, above any type
-    std::int32_t score = 0;
+    std::uint64_t rankCells[8];
+    Occupancy occupied = 0;
     for (int rank = 0; rank < 8; ++rank) {
         std::uint64_t cells;
         std::memcpy(&cells, &Board[rank * 16], sizeof cells);
+        rankCells[rank] = cells;
+        // A piece has bit 6 or 7 set; both land on bit 7 of its cell, and the eight
+        // cells' bits 7 gather into one byte.
+        const std::uint64_t pieces = (cells | cells << 1) & (EachCell * 0x80);
+        occupied |= Occupancy((pieces >> 7) * 0x0102040810204080ull >> 56) << (rank * 8);
+    }
+    std::int32_t score = 0;
+    for (int rank = 0; rank < 8; ++rank) {
+        const std::uint64_t cells = rankCells[rank];
         // Adding 8 - t to a cell's type carries into bit 3 exactly when the type is t or more.
         const std::uint64_t types = cells & (EachCell * TypeMask);
         const std::uint64_t fromRook = (types + EachCell * (8 - Rook)) & CellTop;
@@ -212,18 +291,18 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
             switch (Board[s]) {
                 case WhiteRook:
                     ++counts[White].rooks;
-                    score += RookTerms<White>(setting, s);
+                    score += RookTerms<White>(setting, occupied, s);
                     break;
                 case BlackRook:
                     ++counts[Black].rooks;
-                    score -= RookTerms<Black>(setting, s);
+                    score -= RookTerms<Black>(setting, occupied, s);
                     break;
                 case WhiteBishop:
-                    score += BishopTerms<White>(s, counts[White].bishops++);
+                    score += BishopTerms<White>(occupied, s, counts[White].bishops++);
                     lastBishop[White] = s;
                     break;
                 case BlackBishop:
-                    score -= BishopTerms<Black>(s, counts[Black].bishops++);
+                    score -= BishopTerms<Black>(occupied, s, counts[Black].bishops++);
                     lastBishop[Black] = s;
                     break;
                 case WhiteKnight:
@@ -324,8 +403,10 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     s += pawns.score + std::int32_t(diff);
 
     // 11-12. Material rules, then the side to move's point of view.
-    s = ApplyEndgameRules(s, counts[White], counts[Black], whiteKing, blackKing, lastBishop[White],
-                          lastBishop[Black]);
+    // Every rule needs a side with at most two units, so most positions skip the call.
+    if (counts[White].Total() <= 2 || counts[Black].Total() <= 2)
+        s = ApplyEndgameRules(s, counts[White], counts[Black], whiteKing, blackKing, lastBishop[White],
+                              lastBishop[Black]);
     return state.side == White ? s : -s;
 }
 
@@ -333,8 +414,7 @@ std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCo
                                Square blackKing, Square whiteBishop, Square blackBishop) {
     const int wT = w.Total();
     const int bT = b.Total();
-    // Every rule needs a side with at most two units; most positions are done here.
-    if (wT > 2 && bT > 2) return s;
+    if (wT > 2 && bT > 2) return s;  // every rule needs a side with at most two units
     const bool wMinor = w.knights > 0 || w.bishops > 0;
     const bool bMinor = b.knights > 0 || b.bishops > 0;
 
