@@ -248,8 +248,10 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     }
 
     // 5. Null move
+    // The conditions are tested in this order: the evaluation fills the pawn table, and
+    // a colliding pawn key later reads whatever the table holds.
     if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold && depth >= 2 &&
-        !node.mateThreat && (depth <= 4 || Evaluate(ply, alpha, beta) >= beta)) {
+        (depth <= 4 || Evaluate(ply, alpha, beta) >= beta) && !node.mateThreat) {
         // 5.1 Pass: the other side moves in the same position, without en passant.
         CopyPlyState(ply, std::uint8_t(ply + 1));
         PlyState& next = PlyStack[ply + 1];

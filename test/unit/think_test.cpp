@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "eval/eval.h"
@@ -15,6 +17,7 @@
 #include "platform/platform.h"
 #include "position/attack.h"
 #include "position/fen.h"
+#include "position/genmoves.h"
 #include "position/movemake.h"
 #include "search/sortmoves.h"
 
@@ -401,3 +404,107 @@ TEST_F(Think, PonderingIgnoresTheBudgetAndAMateUntilPonderhit) {
     MateWhilePondering = false;
     EXPECT_FALSE(PollStop());
 }
+
+// ---------------------------------------------------------------------------
+// The ponder allowance
+
+TEST_F(Think, PonderAllowanceIsElevenTenthsTruncatedForEveryClock) {
+    // With one move to go the budget is the soft limit, and pondering applies the tenth
+    // more to both: every build must give exactly these integers, also where the
+    // product is a whole number (1490 * 1.1 = 1639).
+    for (std::int32_t wtime = 1300; wtime <= 400000; wtime += 7) {
+        std::string rest = "movestogo 1 wtime " + std::to_string(wtime);
+        ReadGoLimits(rest);
+        ComputeTimeBudget(true);
+        const std::int64_t remaining = wtime - 300;
+        std::int64_t soft = remaining / 2 - 500;
+        if (soft <= 0) continue;  // too little time: the fallback budget applies
+        soft = std::min(soft * 11 / 10, remaining);
+        const std::int64_t budget = std::min(std::max(soft * 11 / 10, soft), remaining);
+        ASSERT_EQ(SoftLimit, soft) << wtime;
+        ASSERT_EQ(TimeBudget, budget) << wtime;
+    }
+    PonderSearch.store(false);
+}
+
+// ---------------------------------------------------------------------------
+// Root search and the answer
+
+TEST_F(Think, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
+    LoadAt(StartFen, 0);
+    GenerateMoves(0);
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+        RootOrder[i] = i;
+        RootScores[i] = 0;
+    }
+    PvLine line{};
+    ::testing::internal::CaptureStdout();
+    const std::int32_t score = SearchRoot(1, 0, line);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line.words[0], 1);  // the quiescence search below leaves no line
+    EXPECT_LT(std::abs(score), 200);
+    int best = -Infinity;
+    for (int i = 1; i <= 20; ++i) best = std::max(best, RootScores[i]);
+    EXPECT_EQ(best, score);
+    // Every report names one move; the last one is the line's.
+    char text[5];
+    MoveSquaresText(Move(line.words[1]), text);
+    EXPECT_NE(out.find(std::string("pv ") + text + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("currmove"), std::string::npos) << out;  // no speed figure yet
+}
+
+TEST_F(Think, StopDuringTheFirstRootMoveReturnsMinusInfinityAndPrintsNothing) {
+    LoadAt(StartFen, 0);
+    GenerateMoves(0);
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+        RootOrder[i] = i;
+        RootScores[i] = 7;
+    }
+    StopFlag.store(true);
+    PvLine line{};
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(SearchRoot(4, 0, line), -Infinity);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(line.words[0], 0);
+    EXPECT_EQ(RootScores[1], 7);  // the interrupted move keeps its old score
+}
+
+struct AnswerCase {
+    const char* name;
+    const char* fen;
+    const char* go;
+    bool stopFirst;     // STOP before the first root move completes
+    const char* regex;  // the whole bestmove line
+};
+
+class Answers : public Think, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, NameAMoveOrTheNullMove) {
+    const AnswerCase& c = GetParam();
+    ASSERT_TRUE(LoadFen(c.fen));
+    GameHistory.count = 0;
+    std::string rest = c.go;
+    ReadGoLimits(rest);
+    StopFlag.store(c.stopFirst);
+    ::testing::internal::CaptureStdout();
+    SearchThread();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::size_t at = out.rfind("bestmove");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_TRUE(std::regex_match(out.substr(at), std::regex(std::string(c.regex) + "\n"))) << c.name << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Think, Answers,
+    ::testing::Values(
+        // A stopped first iteration still names a legal move of the root order, no ponder word.
+        AnswerCase{"StoppedAtOnce", StartFen, "infinite", true,
+                   "bestmove ([a-h]2[a-h][34]|[bg]1[a-h]3)"},
+        AnswerCase{"Checkmated", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "depth 3", false, "bestmove 0000"},
+        AnswerCase{"Stalemated", "7k/8/5KQ1/8/8/8/8/8 b - - 0 1", "depth 3", false, "bestmove 0000"},
+        AnswerCase{"MateInOne", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "depth 5", false, "bestmove d1d8"},
+        AnswerCase{"PromotionLetter", "r6k/1P6/8/8/8/8/8/K7 w - - 0 1", "depth 4", false,
+                   "bestmove b7a8[qr] ponder h8[gh]7"},
+        AnswerCase{"MatedInOneAnswersItsOnlyMove", "k7/8/1K6/8/8/8/8/7R b - - 0 1", "", false,
+                   "bestmove a8b8 ponder h1h8"}),
+    [](const ::testing::TestParamInfo<AnswerCase>& p) { return std::string(p.param.name); });
