@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -538,4 +541,44 @@ TEST_F(EvalFixture, ColourExchangedTwinsOfWalkPositionsScoreTheSame) {
         const std::string mirror = MirrorFen(fen);
         ASSERT_EQ(Eval(mirror.c_str()), Eval(fen.c_str())) << fen << " against " << mirror;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Benchmark, not a test: run it by hand on a Release build with
+//   kovrant_unit --gtest_also_run_disabled_tests --gtest_filter='*EvaluationsPerSecond*'
+// It evaluates every position of five perft walks (about 54000, the pawn table warm)
+// and prints the median rate of seven runs; it checks nothing.
+
+TEST_F(EvalFixture, DISABLED_EvaluationsPerSecond) {
+    struct Snapshot {
+        Piece board[128];
+        PlyState state;
+    };
+    std::vector<Snapshot> positions;
+    for (int w = 0; w < 5; ++w) {
+        Load(Walks[w].fen);
+        auto keep = [&](std::uint8_t ply) {
+            Snapshot snapshot;
+            std::memcpy(snapshot.board, Board, sizeof snapshot.board);
+            snapshot.state = PlyStack[ply];
+            positions.push_back(snapshot);
+        };
+        WalkTree(std::min(Walks[w].depth, 3), 0, keep);
+    }
+    std::int64_t total = 0;  // keeps the evaluations from being optimised away
+    std::vector<double> rates;
+    for (int run = 0; run < 7; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < 10; ++round)
+            for (const Snapshot& p : positions) {
+                std::memcpy(Board, p.board, sizeof p.board);
+                PlyStack[0] = p.state;
+                total += Evaluate(0, -Infinite, Infinite);
+            }
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+        rates.push_back(10.0 * double(positions.size()) / seconds.count());
+    }
+    std::sort(rates.begin(), rates.end());
+    std::printf("%zu positions, median %.0f evaluations a second (checksum %lld)\n", positions.size(), rates[3],
+                static_cast<long long>(total));
 }
