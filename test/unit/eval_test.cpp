@@ -579,6 +579,6 @@ TEST_F(EvalFixture, DISABLED_EvaluationsPerSecond) {
         rates.push_back(10.0 * double(positions.size()) / seconds.count());
     }
     std::sort(rates.begin(), rates.end());
-    std::printf("%zu positions, median %.0f evaluations a second (checksum %lld)\n", positions.size(), rates[3],
-                static_cast<long long>(total));
+    std::printf("%zu positions, median %.0f evaluations a second (checksum %lld)\n", positions.size(),
+                rates[3], static_cast<long long>(total));
 }
