@@ -408,8 +408,10 @@ TEST(Search, StopRightAfterGoStillNamesALegalMove) {
         engine.Send("go infinite");
         engine.Send("stop");
     }
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << i << engine.Transcript();
+    // ISREADY is answered at once, also while the last search is still winding down.
     engine.Send("isready");
-    ASSERT_TRUE(engine.WaitForLine("readyok", 30s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
     const std::vector<std::string> answers = WithPrefix(engine.Lines(), "bestmove");
     ASSERT_EQ(answers.size(), 20u) << engine.Transcript();
     for (const std::string& line : answers) EXPECT_EQ(StartMoves.count(ParseBestmove(line).move), 1u) << line;
