@@ -76,6 +76,13 @@ inline std::uint64_t MoveCastlingRook(Square from, Square to) {
     return change;
 }
 
+// A king out of check is exposed by a move of one of its pieces (not the king, not en
+// passant) only when that piece is pinned and leaves its line: what the move puts on
+// its target can only block or take an attacker.
+inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
+    return !(guard.pinned & Bit64(from)) || LineStep(guard.king, to) == LineStep(guard.king, from);
+}
+
 template <Side Us>
 void UnmakeFor(Move move, std::uint8_t ply) {
     using S = MoveSide<Us>;
@@ -101,11 +108,9 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
 }
 
-// Guarded: a leaf make that judges legality from the guard of record ply, calling the
-// attack test only where the guard cannot answer.
+// With a guard, the legality test asks the attack test only what the guard cannot answer.
 template <Side Us, MakeLevel Level, bool Guarded = false>
-bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
-    static_assert(!Guarded || Level == MakeLevel::Leaf);
+bool MakeFor(Move move, std::uint8_t ply, [[maybe_unused]] const MoveGuard* guard = nullptr) {
     using S = MoveSide<Us>;
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
@@ -114,6 +119,9 @@ bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
     const unsigned promotion = PromotionOf(move);
     const Square ep = prev.epSquare;
     const Piece moved = Board[from];
+    [[maybe_unused]] bool testNeeded = true;
+    if constexpr (Guarded)
+        testNeeded = guard->inCheck || moved == (S::Own | King) || (moved == S::OwnPawn && captured != 0 && to == ep);
 
     next.side = S::Them;
     next.kingSquare[White] = prev.kingSquare[White];
@@ -151,10 +159,8 @@ bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
         }
     }
 
-    bool fullTest = false;  // the guard cannot judge king moves and en passant
     switch (TypeOf(moved)) {
         case King:
-            fullTest = true;
             if constexpr (Level == MakeLevel::Full) {
                 key ^= MoveCastlingRook<Us, true>(from, to);
                 DropRight<S::ShortRight>(next, key);
@@ -185,7 +191,6 @@ bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
                     next.epSquare = Square(from + S::Forward);
             }
             if (to == ep && captured != 0) {
-                fullTest = true;
                 Board[S::Victim(ep)] = Empty;
                 if constexpr (Level != MakeLevel::Leaf) pawnKey ^= PawnKeys[S::EnemyPawnRow][S::Victim(ep)];
             }
@@ -218,18 +223,10 @@ bool MakeFor(Move move, std::uint8_t ply, const LeafGuard* guard = nullptr) {
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
 
     bool exposed;
-    if constexpr (Guarded) {
-        // A king out of check stays so unless a pinned piece leaves its line: what the
-        // move puts on its target can only block or take an attacker.
-        if (guard->inCheck || fullTest)
-            exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
-        else
-            exposed = (guard->pinned & Bit64(from)) && LineStep(guard->king, to) != LineStep(guard->king, from);
-    } else {
-        (void)fullTest;
-        (void)guard;
+    if constexpr (Guarded)
+        exposed = testNeeded ? IsAttacked(Us, std::uint8_t(ply + 1), NoSquare) : !Unpinned(*guard, from, to);
+    else
         exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
-    }
     if (exposed) {
         UnmakeFor<Us>(move, ply);
         return false;
@@ -244,9 +241,19 @@ bool MakeMove(Move move, std::uint8_t ply) {
                                        : MakeFor<Black, MakeLevel::Full>(move, ply);
 }
 
+bool MakeMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full, true>(move, ply, &guard)
+                                       : MakeFor<Black, MakeLevel::Full, true>(move, ply, &guard);
+}
+
 bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply)
                                        : MakeFor<Black, MakeLevel::Quiescence>(move, ply);
+}
+
+bool MakeQuiescenceMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence, true>(move, ply, &guard)
+                                       : MakeFor<Black, MakeLevel::Quiescence, true>(move, ply, &guard);
 }
 
 bool MakeLeafMove(Move move, std::uint8_t ply) {
@@ -254,19 +261,48 @@ bool MakeLeafMove(Move move, std::uint8_t ply) {
                                        : MakeFor<Black, MakeLevel::Leaf>(move, ply);
 }
 
-LeafGuard GuardLeafMoves(std::uint8_t ply) {
+MoveGuard GuardMoves(std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
     const Side side = Side(state.side);
-    LeafGuard guard;
+    MoveGuard guard;
     guard.king = state.kingSquare[side];
     guard.inCheck = IsAttacked(side, ply, NoSquare);
     guard.pinned = guard.inCheck ? 0 : PinnedPieces(side, guard.king);
     return guard;
 }
 
-bool MakeLeafMove(Move move, std::uint8_t ply, const LeafGuard& guard) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Leaf, true>(move, ply, &guard)
-                                       : MakeFor<Black, MakeLevel::Leaf, true>(move, ply, &guard);
+namespace {
+
+// The guarded leaf make: what the guard cannot judge (a king in check, a king move, en
+// passant) goes through the plain leaf make; any other move is judged by its pin.
+template <Side Us>
+inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const Piece moved = Board[from];
+    if (guard.inCheck || moved == (S::Own | King) ||
+        (moved == S::OwnPawn && CapturedOf(move) != 0 && to == PlyStack[ply].epSquare))
+        return MakeFor<Us, MakeLevel::Leaf>(move, ply);
+    const PlyState& prev = PlyStack[ply];
+    PlyState& next = PlyStack[ply + 1];
+    next.side = S::Them;
+    next.kingSquare[White] = prev.kingSquare[White];
+    next.kingSquare[Black] = prev.kingSquare[Black];
+    const unsigned promotion = PromotionOf(move);
+    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
+    Board[from] = Empty;
+    if (!Unpinned(guard, from, to)) {
+        UnmakeFor<Us>(move, ply);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? MakeGuardedLeafFor<White>(move, ply, guard)
+                                       : MakeGuardedLeafFor<Black>(move, ply, guard);
 }
 
 void UnmakeMove(Move move, std::uint8_t ply) {

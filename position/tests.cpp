@@ -23,7 +23,7 @@ std::uint64_t PerftNodes = 0;
     const int first = FirstSlot(ply);
     const int last = first + PlyStack[ply].moveCount;
     if (depthLeft == 1) {
-        const LeafGuard guard = GuardLeafMoves(ply);  // one look for checks and pins per node
+        const MoveGuard guard = GuardMoves(ply);  // one look for checks and pins per node
         for (int slot = first; slot < last; ++slot) {
             const Move move = MoveStack.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
