@@ -1,32 +1,218 @@
 #!/usr/bin/env bash
-# Builds every deliverable and runs every test. Installs what it needs on a fresh
-# Debian machine first (as root), so it is the one command CI and developers run.
+# Builds every deliverable and runs every test: the one command CI and developers run.
+# On a fresh Debian machine it first installs what it needs (as root, with apt-get).
+#
+# Stages, in order (each prints a banner; the durations come at the end):
+#   packages     compilers, GoogleTest, wine, clang, node, stockfish; npm ci for the runner
+#   linux-x64    Release with warnings as errors: every test (unit, protocol, games, stress)
+#   linux-i386   the 32-bit build: unit and protocol tests
+#   windows-x86  the 32-bit Windows .exe: unit tests under wine, then the protocol tests run
+#                natively against the .exe under wine (the windows-x86-protocol preset)
+#   wine-games   refereed games of the Windows build under wine against stockfish
+#   builds-agree TEST's node counts and the bench total are the same on all three builds
+#   asan-ubsan   AddressSanitizer and UndefinedBehaviorSanitizer: unit, protocol, stress
+#   tsan         ThreadSanitizer: unit, protocol, stress (without the single-threaded
+#                deep counts labelled slow)
+#   fuzz         the three libFuzzer targets at once, for a bounded time each
+#
+# Settings (environment): STAGES (the stages to run, default all, e.g. "linux-x64 tsan"),
+# JOBS (build and test jobs, 2), FUZZ_SECONDS (per target, 45), WINE_GAMES (4),
+# WINE_TC (seconds per game + increment, 8+0.1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-JOBS=$(nproc)
+ROOT=$PWD
+JOBS=${JOBS:-2}
+FUZZ_SECONDS=${FUZZ_SECONDS:-45}
+WINE_GAMES=${WINE_GAMES:-4}
+WINE_TC=${WINE_TC:-8+0.1}
+ALL_STAGES="packages linux-x64 linux-i386 windows-x86 wine-games builds-agree asan-ubsan tsan fuzz"
+STAGES=${STAGES:-$ALL_STAGES}
+STOCKFISH=/usr/games/stockfish
+
+# -- stage bookkeeping: a banner per stage, and a table of durations at the end, also
+# when a stage fails.
+declare -a DONE=()
+current=""
+started=0
+run_start=$(date +%s)
+stage() {
+    finish_stage
+    current=$1
+    started=$(date +%s)
+    printf '\n==================== %s ====================\n' "$current"
+}
+finish_stage() {
+    if [ -n "$current" ]; then DONE+=("$(printf '%-14s %4d s' "$current" $(($(date +%s) - started)))"); fi
+    current=""
+}
+summary() {
+    local status=$?
+    [ -n "$current" ] && DONE+=("$(printf '%-14s %4d s  FAILED' "$current" $(($(date +%s) - started)))")
+    echo
+    echo "==================== summary ===================="
+    for line in "${DONE[@]}"; do echo "$line"; done
+    printf '%-14s %4d s\n' total $(($(date +%s) - run_start))
+    [ $status -eq 0 ] && echo "all stages passed" || echo "FAILED (status $status)"
+}
+trap summary EXIT
+wanted() { [[ " $STAGES " == *" $1 "* ]]; }
 
 need_packages() {
     local missing=()
     for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "== installing: ${missing[*]}"
-        if ! dpkg --print-foreign-architectures | grep -q i386; then dpkg --add-architecture i386; fi
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "test.sh: these packages are missing and only root can install them" >&2
+        exit 1
     fi
+    # wine32 is an i386 package
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-need_packages cmake g++ libgtest-dev
+# ctest on a build with a label expression; sanitizer builds send every report (of the
+# runners and of each engine process they start) to files that must stay absent.
+run_tests() {
+    local preset=$1 timeout=$2
+    shift 2
+    ctest --preset "$preset" -j "$JOBS" --timeout "$timeout" "$@"
+}
+sanitizer_logs() { echo "$ROOT/build/$1/sanitizer-reports"; }
+check_sanitizer_logs() {
+    local dir
+    dir=$(sanitizer_logs "$1")
+    if compgen -G "$dir/*" >/dev/null; then
+        echo "$1: sanitizer reports:"
+        for f in "$dir"/*; do echo "--- $f"; head -60 "$f"; done
+        return 1
+    fi
+    echo "$1: no sanitizer report"
+}
 
-# -- game tests: node with chess.js (tools/match) referees them, stockfish is the opponent.
-command -v node >/dev/null || need_packages nodejs
-command -v npm >/dev/null || need_packages npm
-need_packages stockfish
-npm ci --prefix tools/match --no-audit --no-fund >/dev/null
-# -- end of the game-test step
+configure_and_build() {
+    cmake --preset "$1" -DKOVRANT_WERROR=ON "${@:2}" >/dev/null
+    cmake --build --preset "$1" -j "$JOBS"
+}
 
-echo "== linux-x64: build"
-cmake -S . -B build/linux-x64 -DCMAKE_BUILD_TYPE=Release -DKOVRANT_WERROR=ON >/dev/null
-cmake --build build/linux-x64 -j "$JOBS"
-echo "== linux-x64: tests"
-ctest --test-dir build/linux-x64 -j "$JOBS" --output-on-failure --timeout 600
+if wanted packages; then
+    stage packages
+    need_packages cmake ninja-build g++ libgtest-dev
+    need_packages g++-multilib                              # linux-i386
+    need_packages g++-mingw-w64-i686 wine wine32:i386       # windows-x86 and its tests
+    need_packages clang libclang-rt-dev                     # fuzz (-fsanitize=fuzzer)
+    command -v node >/dev/null || need_packages nodejs     # the match runner and stress test
+    command -v npm >/dev/null || need_packages npm
+    need_packages stockfish                                 # the opponent in refereed games
+    npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+fi
+[ -d tools/match/node_modules/chess.js ] || npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+
+if wanted linux-x64; then
+    stage linux-x64
+    configure_and_build linux-x64
+    run_tests linux-x64 900
+fi
+
+if wanted linux-i386; then
+    stage linux-i386
+    configure_and_build linux-i386
+    readelf -h build/linux-i386/kovrant | grep -q 'Machine:.*80386' || { echo "linux-i386: kovrant is not an i386 program"; exit 1; }
+    run_tests linux-i386 900 -L '^(unit|protocol)$'
+fi
+
+if wanted windows-x86; then
+    stage windows-x86
+    configure_and_build windows-x86
+    # One program that runs alone: it may import system DLLs only, none of the toolchain's.
+    imports=$(i686-w64-mingw32-objdump -p build/windows-x86/kovrant.exe | awk '/DLL Name:/ {print $3}')
+    echo "kovrant.exe imports: $(echo $imports)"
+    if echo "$imports" | grep -qiE 'libstdc|libgcc|pthread|mingw'; then
+        echo "windows-x86: kovrant.exe needs a toolchain DLL"
+        exit 1
+    fi
+    build/windows-x86/wine-run --init  # the wine prefix, once, before the first test
+    run_tests windows-x86 900
+    cmake --preset windows-x86-protocol -DKOVRANT_WERROR=ON >/dev/null
+    cmake --build --preset windows-x86-protocol -j "$JOBS"
+    run_tests windows-x86-protocol 900
+fi
+
+if wanted wine-games; then
+    stage wine-games
+    [ -x build/windows-x86/kovrant.exe ] || { echo "wine-games: build the windows-x86 stage first"; exit 1; }
+    build/windows-x86/wine-run --init
+    # Stockfish weakened, so that the games are real games and end with a result; one game
+    # at a time, so that wine's slower start and thread switches never cost a move's time.
+    node tools/match/match.js \
+        --engine "$ROOT/build/windows-x86/wine-run $ROOT/build/windows-x86/kovrant.exe" --engine-name kovrant-win32 \
+        --opponent "$STOCKFISH" --opponent-name stockfish-1500 \
+        --opponent-option UCI_LimitStrength=true --opponent-option UCI_Elo=1500 \
+        --games "$WINE_GAMES" --tc "$WINE_TC" --ponder half --concurrency 1 \
+        --pgn build/windows-x86/wine-games.pgn
+fi
+
+if wanted builds-agree; then
+    stage builds-agree
+    # Each build counts TEST's tree and runs bench at once; every figure must be equal.
+    out=$(mktemp -d)
+    declare -A engines=(
+        [linux-x64]="build/linux-x64/kovrant"
+        [linux-i386]="build/linux-i386/kovrant"
+        [windows-x86]="build/windows-x86/wine-run build/windows-x86/kovrant.exe"
+    )
+    pids=()
+    for build in linux-x64 linux-i386 windows-x86; do
+        printf 'test\nbench\nquit\n' | timeout 600 ${engines[$build]} >"$out/$build" 2>&1 &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid"; done
+    signature=$(tr -d ' \n' <bench/signature 2>/dev/null || true)
+    expected_counts="20 400 8902 197281 4865609 119060324"
+    for build in linux-x64 linux-i386 windows-x86; do
+        counts=$(tr -d '\r' <"$out/$build" | sed -n 's/^Depth=[0-9]* Nodes=\([0-9]*\) .*/\1/p' | xargs)
+        bench=$(tr -d '\r' <"$out/$build" | sed -n 's/^Nodes searched: //p')
+        echo "$build: TEST nodes $counts; bench $bench"
+        [ "$counts" = "$expected_counts" ] || { echo "$build: TEST counts differ from $expected_counts"; exit 1; }
+        if [ -n "$signature" ]; then
+            [ "$bench" = "$signature" ] || { echo "$build: bench $bench, signature $signature"; exit 1; }
+        fi
+    done
+    rm -rf "$out"
+    echo "all three builds agree${signature:+ (bench signature $signature)}"
+fi
+
+if wanted asan-ubsan; then
+    stage asan-ubsan
+    configure_and_build asan-ubsan
+    logs=$(sanitizer_logs asan-ubsan)
+    rm -rf "$logs" && mkdir -p "$logs"
+    ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1" \
+    UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1" \
+        run_tests asan-ubsan 1200 -L '^(unit|protocol|stress)$'
+    check_sanitizer_logs asan-ubsan
+fi
+
+if wanted tsan; then
+    stage tsan
+    configure_and_build tsan
+    logs=$(sanitizer_logs tsan)
+    rm -rf "$logs" && mkdir -p "$logs"
+    # Newer kernels randomise mappings beyond what this ThreadSanitizer knows; without
+    # address randomisation it always finds its shadow memory.
+    norandom=()
+    setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
+    # The deep perft and bench counts (label slow) run one thread: ThreadSanitizer has
+    # nothing to look at there, and they cost it minutes. Every other test runs.
+    TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
+        "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(unit|protocol|stress)$' -LE '^slow$'
+    check_sanitizer_logs tsan
+fi
+
+if wanted fuzz; then
+    stage fuzz
+    JOBS=$JOBS bash tools/fuzz.sh "$FUZZ_SECONDS"
+fi
+
+finish_stage
