@@ -611,6 +611,11 @@ void SearchThread() {
 
     // 6. Answer
     LineBuffer out;
+    BuildBestmove(out, best, legalCount);
+    WriteLine(out.View());
+}
+
+void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount) {
     out.Append("bestmove ");
     const int n = best.words[0];
     if (n == 0) {
@@ -619,14 +624,13 @@ void SearchThread() {
             AppendMove(out, MoveStack.moves[RootOrder[1]]);
         else
             out.Append("0000");
-    } else {
-        AppendMove(out, Move(best.words[n]));
-        if (PonderOption.load(std::memory_order_relaxed) && n >= 2) {
-            out.Append(" ponder ");
-            AppendMove(out, Move(best.words[n - 1]));
-        }
+        return;
     }
-    WriteLine(out.View());
+    AppendMove(out, Move(best.words[n]));
+    if (PonderOption.load(std::memory_order_relaxed) && n >= 2) {
+        out.Append(" ponder ");
+        AppendMove(out, Move(best.words[n - 1]));
+    }
 }
 
 void ReadGoLimits(std::string& rest) {

@@ -61,6 +61,10 @@ void ResetSearchLimits();
 void ComputeTimeBudget(bool ponder);
 // The driver: budget, root list, iterative deepening, the bestmove line.
 void SearchThread();
+// The answer to GO for the best line: its move, and the expected reply when the Ponder
+// option is on and the line has one. An empty line names the first root move, or 0000
+// when the root has no legal move (legalCount 0).
+void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount);
 // GO's words into SearchLimits and PonderSearch, after ResetSearchLimits. A number word
 // that is not a decimal integer is diagnosed and leaves its field as it was.
 void ReadGoLimits(std::string& rest);

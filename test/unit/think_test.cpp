@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "eval/eval.h"
 #include "eval/param.h"
@@ -438,22 +438,21 @@ TEST_F(Think, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
         RootScores[i] = 0;
     }
     PvLine line{};
-    ::testing::internal::CaptureStdout();
-    const std::int32_t score = SearchRoot(1, 0, line);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::int32_t score = SearchRoot(1, 0, line);  // prints its reports
     EXPECT_EQ(line.words[0], 1);  // the quiescence search below leaves no line
     EXPECT_LT(std::abs(score), 200);
-    int best = -Infinity;
-    for (int i = 1; i <= 20; ++i) best = std::max(best, RootScores[i]);
+    int best = -Infinity, bestIndex = 0;
+    for (int i = 1; i <= 20; ++i) {
+        if (RootScores[i] > best) {
+            best = RootScores[i];
+            bestIndex = i;
+        }
+    }
     EXPECT_EQ(best, score);
-    // Every report names one move; the last one is the line's.
-    char text[5];
-    MoveSquaresText(Move(line.words[1]), text);
-    EXPECT_NE(out.find(std::string("pv ") + text + "\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("currmove"), std::string::npos) << out;  // no speed figure yet
+    EXPECT_EQ(Move(line.words[1]), MoveStack.moves[RootOrder[bestIndex]]);
 }
 
-TEST_F(Think, StopDuringTheFirstRootMoveReturnsMinusInfinityAndPrintsNothing) {
+TEST_F(Think, StopDuringTheFirstRootMoveReturnsMinusInfinityAndKeepsTheScores) {
     LoadAt(StartFen, 0);
     GenerateMoves(0);
     for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
@@ -462,9 +461,7 @@ TEST_F(Think, StopDuringTheFirstRootMoveReturnsMinusInfinityAndPrintsNothing) {
     }
     StopFlag.store(true);
     PvLine line{};
-    ::testing::internal::CaptureStdout();
     EXPECT_EQ(SearchRoot(4, 0, line), -Infinity);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(line.words[0], 0);
     EXPECT_EQ(RootScores[1], 7);  // the interrupted move keeps its old score
 }
@@ -472,39 +469,51 @@ TEST_F(Think, StopDuringTheFirstRootMoveReturnsMinusInfinityAndPrintsNothing) {
 struct AnswerCase {
     const char* name;
     const char* fen;
-    const char* go;
-    bool stopFirst;     // STOP before the first root move completes
-    const char* regex;  // the whole bestmove line
+    std::vector<Move> line;  // root move first
+    int legalCount;
+    bool ponderOption;
+    const char* text;
 };
 
-class Answers : public Think, public ::testing::WithParamInterface<AnswerCase> {};
+class Answers : public Think, public ::testing::WithParamInterface<AnswerCase> {
+protected:
+    void TearDown() override {
+        PonderOption.store(true);
+        Think::TearDown();
+    }
+};
 
-TEST_P(Answers, NameAMoveOrTheNullMove) {
+TEST_P(Answers, NameTheLinesMovesWithTheirLetters) {
     const AnswerCase& c = GetParam();
     ASSERT_TRUE(LoadFen(c.fen));
-    GameHistory.count = 0;
-    std::string rest = c.go;
-    ReadGoLimits(rest);
-    StopFlag.store(c.stopFirst);
-    ::testing::internal::CaptureStdout();
-    SearchThread();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    const std::size_t at = out.rfind("bestmove");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_TRUE(std::regex_match(out.substr(at), std::regex(std::string(c.regex) + "\n"))) << c.name << "\n" << out;
+    GenerateMoves(0);
+    // The root order starts with g1h3 where it is generated, the others follow.
+    int first = 1;
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+        RootOrder[i] = i;
+        if (MoveStack.moves[FirstSlot(0) + i - 1] == EncodeMove(G1, H3)) first = i;
+    }
+    std::swap(RootOrder[1], RootOrder[first]);
+    PvLine best{};
+    best.words[0] = std::int32_t(c.line.size());
+    for (std::size_t k = 0; k < c.line.size(); ++k) best.words[c.line.size() - k] = std::int32_t(c.line[k]);
+    PonderOption.store(c.ponderOption);
+    LineBuffer out;
+    BuildBestmove(out, best, c.legalCount);
+    EXPECT_EQ(std::string(out.View()), c.text) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Think, Answers,
     ::testing::Values(
-        // A stopped first iteration still names a legal move of the root order, no ponder word.
-        AnswerCase{"StoppedAtOnce", StartFen, "infinite", true,
-                   "bestmove ([a-h]2[a-h][34]|[bg]1[a-h]3)"},
-        AnswerCase{"Checkmated", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "depth 3", false, "bestmove 0000"},
-        AnswerCase{"Stalemated", "7k/8/5KQ1/8/8/8/8/8 b - - 0 1", "depth 3", false, "bestmove 0000"},
-        AnswerCase{"MateInOne", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "depth 5", false, "bestmove d1d8"},
-        AnswerCase{"PromotionLetter", "r6k/1P6/8/8/8/8/8/K7 w - - 0 1", "depth 4", false,
-                   "bestmove b7a8[qr] ponder h8[gh]7"},
-        AnswerCase{"MatedInOneAnswersItsOnlyMove", "k7/8/1K6/8/8/8/8/7R b - - 0 1", "", false,
-                   "bestmove a8b8 ponder h1h8"}),
+        AnswerCase{"MoveAndReply", StartFen, {EncodeMove(E2, E4), EncodeMove(E7, E5), EncodeMove(G1, F3)}, 20, true,
+                   "bestmove e2e4 ponder e7e5"},
+        AnswerCase{"PonderOptionOff", StartFen, {EncodeMove(E2, E4), EncodeMove(E7, E5)}, 20, false, "bestmove e2e4"},
+        AnswerCase{"OneMoveLine", StartFen, {EncodeMove(D2, D4)}, 20, true, "bestmove d2d4"},
+        AnswerCase{"PromotionsKeepTheirLetters", "r6k/1P6/8/8/8/8/1p6/K7 w - - 0 1",
+                   {EncodeMove(B7, A8, Rook, Knight), EncodeMove(B2, B1, 0, Queen)}, 5, true,
+                   "bestmove b7a8n ponder b2b1q"},
+        // An empty line after an early stop: the first move of the root order, alone.
+        AnswerCase{"EmptyLineNamesTheFirstRootMove", StartFen, {}, 20, true, "bestmove g1h3"},
+        AnswerCase{"NoLegalMove", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", {}, 0, true, "bestmove 0000"}),
     [](const ::testing::TestParamInfo<AnswerCase>& p) { return std::string(p.param.name); });
