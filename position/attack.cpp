@@ -56,33 +56,55 @@ bool IsAttacked(Side side, std::uint8_t ply, Square square) {
 
 namespace {
 
-// The first piece along the line from the king, when it is ours, is pinned if the next
-// piece beyond it is an enemy slider of the line's kind.
+// One line from the king: an attacker on it gives check; otherwise, when its first piece
+// is ours and the next one beyond is an enemy slider of the line's kind, that piece is
+// pinned. The attack test is RookLine / BishopLine's, so the check answer is IsAttacked's.
 template <Side Us, int Step>
-inline std::uint64_t PinOnLine(Square king) {
+inline bool CheckOrPinOnLine(Square king, std::uint64_t& pinned) {
     constexpr Piece Own = Us == White ? WhiteBit : BlackBit;
     constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
     constexpr bool Straight = Step == 1 || Step == -1 || Step == 16 || Step == -16;
+    constexpr bool PawnStrikesHere = !Straight && (Us == White ? Step > 0 : Step < 0);
+    const auto slides = [](Piece cell) {
+        return Straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
+    };
     Square t = Square(king + Step);
-    while (OnBoard(t) && Board[t] == Empty) t = Square(t + Step);
-    if (!(Board[t] & Own)) return 0;  // off the board (0), empty or an enemy piece
-    const Square shield = t;
-    t = Square(t + Step);
-    while (OnBoard(t) && Board[t] == Empty) t = Square(t + Step);
-    const Piece cell = Board[t];
-    const bool pins = Straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
-    return pins ? Bit64(shield) : 0;
+    Piece cell = Board[t];
+    if (cell == (Them | King)) return true;
+    if (PawnStrikesHere && cell == (Them | Pawn)) return true;
+    while (cell == Empty && OnBoard(t)) {
+        t = Square(t + Step);
+        cell = Board[t];
+    }
+    if (slides(cell)) return true;
+    if (cell & Own) {  // off the board the walk ends on a 0 cell
+        const Square shield = t;
+        do {
+            t = Square(t + Step);
+            cell = Board[t];
+        } while (cell == Empty && OnBoard(t));
+        if (slides(cell)) pinned |= Bit64(shield);
+    }
+    return false;
 }
 
 template <Side Us>
-std::uint64_t PinnedFor(Square king) {
-    return PinOnLine<Us, +1>(king) | PinOnLine<Us, -1>(king) | PinOnLine<Us, +16>(king) |
-           PinOnLine<Us, -16>(king) | PinOnLine<Us, +15>(king) | PinOnLine<Us, -15>(king) |
-           PinOnLine<Us, +17>(king) | PinOnLine<Us, -17>(king);
+bool CheckOrPinsFor(Square king, std::uint64_t& pinned) {
+    constexpr Piece TheirKnight = (Us == White ? BlackBit : WhiteBit) | Knight;
+    const Square s = king;
+    const bool byKnight = (Board[Square(s + 14)] == TheirKnight) | (Board[Square(s - 14)] == TheirKnight) |
+                          (Board[Square(s + 18)] == TheirKnight) | (Board[Square(s - 18)] == TheirKnight) |
+                          (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
+                          (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
+    pinned = 0;
+    return byKnight || CheckOrPinOnLine<Us, +1>(king, pinned) || CheckOrPinOnLine<Us, -1>(king, pinned) ||
+           CheckOrPinOnLine<Us, +16>(king, pinned) || CheckOrPinOnLine<Us, -16>(king, pinned) ||
+           CheckOrPinOnLine<Us, +15>(king, pinned) || CheckOrPinOnLine<Us, -15>(king, pinned) ||
+           CheckOrPinOnLine<Us, +17>(king, pinned) || CheckOrPinOnLine<Us, -17>(king, pinned);
 }
 
 }  // namespace
 
-std::uint64_t PinnedPieces(Side side, Square king) {
-    return side == White ? PinnedFor<White>(king) : PinnedFor<Black>(king);
+bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned) {
+    return side == White ? CheckOrPinsFor<White>(king, pinned) : CheckOrPinsFor<Black>(king, pinned);
 }

@@ -9,10 +9,11 @@
 // `side` only block.
 bool IsAttacked(Side side, std::uint8_t ply, Square square);
 
-// The pieces of `side` that stand alone on a line between its king on square king and
-// an enemy rook, bishop or queen that moves along that line, as a mask of Bit64 squares.
-// Moving such a piece off its line is what can expose a king that is not in check.
-std::uint64_t PinnedPieces(Side side, Square king);
+// IsAttacked(side, ., king) with king the square of side's king, in one walk with the
+// pins: when false, pinned holds the pieces of `side` that stand alone on a line between
+// the king and an enemy rook, bishop or queen moving along that line (Bit64 squares).
+// Taking such a piece off its line is what can expose a king that is not in check.
+bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned);
 
 // Square s as a bit of a 64-bit mask: a1 bit 0, h1 bit 7, a2 bit 8, ... h8 bit 63.
 constexpr std::uint64_t Bit64(Square s) { return std::uint64_t(1) << ((s + (s & 7)) >> 1); }

@@ -266,8 +266,7 @@ MoveGuard GuardMoves(std::uint8_t ply) {
     const Side side = Side(state.side);
     MoveGuard guard;
     guard.king = state.kingSquare[side];
-    guard.inCheck = IsAttacked(side, ply, NoSquare);
-    guard.pinned = guard.inCheck ? 0 : PinnedPieces(side, guard.king);
+    guard.inCheck = InCheckWithPins(side, guard.king, guard.pinned);
     return guard;
 }
 

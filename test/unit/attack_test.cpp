@@ -62,4 +62,40 @@ TEST_F(FreshPosition, NoSquareReadsTheKingOfTheGivenRecord) {
     EXPECT_FALSE(IsAttacked(White, 3, NoSquare));
 }
 
+struct PinCase {
+    const char* name;
+    const char* fen;
+    bool inCheck;
+    std::uint64_t pinned;  // meaningful only out of check
+};
+
+class Pins : public FreshPosition, public ::testing::WithParamInterface<PinCase> {};
+
+TEST_P(Pins, CheckAsIsAttackedAndEveryPinOfTheFourLines) {
+    const PinCase& c = GetParam();
+    Load(c.fen);
+    const Side side = Side(PlyStack[0].side);
+    std::uint64_t pinned = ~std::uint64_t(0);
+    EXPECT_EQ(InCheckWithPins(side, PlyStack[0].kingSquare[side], pinned), c.inCheck) << c.name;
+    EXPECT_EQ(IsAttacked(side, 0, NoSquare), c.inCheck) << c.name;
+    if (!c.inCheck) {
+        EXPECT_EQ(pinned, c.pinned) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attack, Pins,
+    ::testing::Values(
+        // Rook on a file, knight and pawn on diagonals, queen on a rank.
+        PinCase{"FourLines", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", false,
+                Bit64(E4) | Bit64(C3) | Bit64(F2) | Bit64(C1)},
+        PinCase{"FourLinesBlack", "R1q1k3/5p2/2n5/4r2Q/B7/8/8/4R2K b - - 0 1", false,
+                Bit64(E5) | Bit64(C6) | Bit64(F7) | Bit64(C8)},
+        // Two pieces between, an enemy piece between, a slider of the wrong kind: no pin.
+        PinCase{"NoPins", "4r2k/8/8/b7/4R3/2n5/4NP1r/4K3 w - - 0 1", false, 0},
+        PinCase{"CheckByKnight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", true, 0},
+        PinCase{"CheckByPawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", true, 0},
+        PinCase{"CheckThroughTheOtherLines", "7k/8/8/8/8/8/8/1q2K2r w - - 0 1", true, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
