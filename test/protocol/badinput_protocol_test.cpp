@@ -37,7 +37,8 @@ std::string BestMoveOf(const std::string& line) {
 // names one of its moves, and quit ends it with status 0.
 void ExpectStillWorking(EngineProcess& engine, const std::string& what) {
     engine.Send("isready");
-    ASSERT_TRUE(engine.WaitForLine("readyok", 20s)) << what << "\n" << engine.Transcript();
+    // generous: a megabyte line before it takes seconds to cut into words in a sanitizer build
+    ASSERT_TRUE(engine.WaitForLine("readyok", 120s)) << what << "\n" << engine.Transcript();
     engine.Send("position startpos");
     engine.Send("go depth 3");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 30s)) << what << "\n" << engine.Transcript();
