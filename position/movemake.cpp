@@ -108,9 +108,8 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
 }
 
-// With a guard, the legality test asks the attack test only what the guard cannot answer.
-template <Side Us, MakeLevel Level, bool Guarded = false>
-bool MakeFor(Move move, std::uint8_t ply, [[maybe_unused]] const MoveGuard* guard = nullptr) {
+template <Side Us, MakeLevel Level>
+bool MakeFor(Move move, std::uint8_t ply) {
     using S = MoveSide<Us>;
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
@@ -119,9 +118,6 @@ bool MakeFor(Move move, std::uint8_t ply, [[maybe_unused]] const MoveGuard* guar
     const unsigned promotion = PromotionOf(move);
     const Square ep = prev.epSquare;
     const Piece moved = Board[from];
-    [[maybe_unused]] bool testNeeded = true;
-    if constexpr (Guarded)
-        testNeeded = guard->inCheck || moved == (S::Own | King) || (moved == S::OwnPawn && captured != 0 && to == ep);
 
     next.side = S::Them;
     next.kingSquare[White] = prev.kingSquare[White];
@@ -222,12 +218,7 @@ bool MakeFor(Move move, std::uint8_t ply, [[maybe_unused]] const MoveGuard* guar
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
 
-    bool exposed;
-    if constexpr (Guarded)
-        exposed = testNeeded ? IsAttacked(Us, std::uint8_t(ply + 1), NoSquare) : !Unpinned(*guard, from, to);
-    else
-        exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
-    if (exposed) {
+    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
         UnmakeFor<Us>(move, ply);
         return false;
     }
@@ -241,19 +232,9 @@ bool MakeMove(Move move, std::uint8_t ply) {
                                        : MakeFor<Black, MakeLevel::Full>(move, ply);
 }
 
-bool MakeMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full, true>(move, ply, &guard)
-                                       : MakeFor<Black, MakeLevel::Full, true>(move, ply, &guard);
-}
-
 bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply)
                                        : MakeFor<Black, MakeLevel::Quiescence>(move, ply);
-}
-
-bool MakeQuiescenceMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence, true>(move, ply, &guard)
-                                       : MakeFor<Black, MakeLevel::Quiescence, true>(move, ply, &guard);
 }
 
 bool MakeLeafMove(Move move, std::uint8_t ply) {

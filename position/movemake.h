@@ -10,19 +10,18 @@ bool MakeMove(Move move, std::uint8_t ply);            // everything, keys inclu
 bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or lastMove; no epSquare
 bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
 
-// What a make needs to judge the moves of record ply without looking for attackers: a
-// king out of check is exposed only by a king move, an en-passant capture or a pinned
-// piece leaving its line. Good while the Board and record ply are unchanged, so one
-// guard serves all the moves of a node.
+// What the leaf make needs to judge the moves of record ply without looking for
+// attackers: a king out of check is exposed only by a king move, an en-passant capture
+// or a pinned piece leaving its line. Good while the Board and record ply are
+// unchanged, so one guard serves all the leaves of a perft node.
 struct MoveGuard {
     std::uint64_t pinned;  // Bit64 squares of the mover's pinned pieces
     Square king;           // the mover's king
     bool inCheck;          // every move of a king in check gets the full attack test
 };
 MoveGuard GuardMoves(std::uint8_t ply);
-// The makes above with the same writes and the same result, judged with the guard of ply.
-bool MakeMove(Move move, std::uint8_t ply, const MoveGuard& guard);
-bool MakeQuiescenceMove(Move move, std::uint8_t ply, const MoveGuard& guard);
+// MakeLeafMove with the same writes and the same result, judged with the guard of ply.
+// (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.

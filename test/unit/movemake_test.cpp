@@ -72,7 +72,7 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
         if (leafLegal) UnmakeMove(move, ply);
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
-        // The guarded makes judge most moves without the attack test; they must agree.
+        // The guarded leaf make judges most moves without the attack test; it must agree.
         const bool guardedLeafLegal = MakeLeafMove(move, ply, guard);
         EXPECT_EQ(guardedLeafLegal, leafLegal);
         if (guardedLeafLegal) {
@@ -80,22 +80,6 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
             EXPECT_EQ(PlyStack[next].side, 1 - PlyStack[ply].side);
             EXPECT_EQ(Board[PlyStack[next].kingSquare[White]], WhiteKing);
             EXPECT_EQ(Board[PlyStack[next].kingSquare[Black]], BlackKing);
-            UnmakeMove(move, ply);
-        }
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
-        const bool guardedQuiescenceLegal = MakeQuiescenceMove(move, ply, guard);
-        EXPECT_EQ(guardedQuiescenceLegal, leafLegal);
-        if (guardedQuiescenceLegal) {
-            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
-            EXPECT_EQ(PlyStack[next].pawnKey, ComputePawnKey());
-            UnmakeMove(move, ply);
-        }
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
-        const bool guardedFullLegal = MakeMove(move, ply, guard);
-        EXPECT_EQ(guardedFullLegal, leafLegal);
-        if (guardedFullLegal) {
-            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
-            EXPECT_EQ(PlyStack[next].key, ComputeKey(next));
             UnmakeMove(move, ply);
         }
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
