@@ -36,7 +36,7 @@ void BenchCommand(std::string&) {
     AllocateTables();
 
     std::int64_t nodes = 0;
-    const std::int64_t start = ClockMicros();
+    std::int64_t micros = 0;  // of the searches alone, not of emptying 32 MB for each
     for (const BenchPosition& position : BenchPositions) {
         SeedRandom(BenchSeed);
         InitKeys();
@@ -46,10 +46,12 @@ void BenchCommand(std::string&) {
         SearchLimits.depth = position.depth;
         PonderSearch.store(false, std::memory_order_relaxed);
         StopFlag.store(false, std::memory_order_relaxed);
+        const std::int64_t start = ClockMicros();
         SearchThread();  // on this thread: the loop reads no command until bench is done
+        micros += ClockMicros() - start;
         nodes += NodeCount;
     }
-    const std::int64_t ms = (ClockMicros() - start) / 1000;
+    const std::int64_t ms = micros / 1000;
 
     // As after UCINEWGAME, with the option's tables and a clock seed again.
     SeedRandom(ClockSeed());
