@@ -153,6 +153,7 @@ class EngineProcess {
         this.stderr = '';
         this.partial = '';
         this.exited = null;
+        this.closed = false;
         this.waiters = [];
         this.searches = [];      // one record per GO sent, in order
         this.answered = 0;       // bestmoves received
@@ -165,14 +166,22 @@ class EngineProcess {
         const words = SplitCommand(command);
         this.proc = spawn(words[0], words.slice(1), { stdio: ['pipe', 'pipe', 'pipe'] });
         this.proc.stdin.on('error', () => {});
-        this.proc.on('error', (e) => this.OnExit(null, null, e.message));
+        this.proc.on('error', (e) => {
+            this.closed = true;
+            this.OnExit(null, null, e.message);
+        });
         this.proc.on('exit', (code, signal) => this.OnExit(code, signal, null));
+        this.proc.on('close', () => {
+            this.closed = true;  // its output is all read
+            this.Wake();
+        });
         this.proc.stdout.setEncoding('latin1');
         this.proc.stdout.on('data', (chunk) => this.OnData(chunk));
         this.proc.stderr.setEncoding('latin1');
         this.proc.stderr.on('data', (chunk) => {
             this.stderr += chunk;
             if (this.stderr.length > 100000) this.stderr = this.stderr.slice(-50000);
+            this.Wake();
         });
     }
 
@@ -308,7 +317,7 @@ class EngineProcess {
                 } else if (this.exited && !this.quitSent && !this.inputClosed) {
                     clearTimeout(timer);
                     reject(this.DeathFault('while waiting for ' + what));
-                } else if (this.exited && !test()) {
+                } else if (this.exited && this.closed && !test()) {
                     clearTimeout(timer);
                     reject(new Fault(kind, `the engine ended while waiting for ${what}`));
                 } else {
@@ -350,9 +359,9 @@ class EngineProcess {
         return this.WaitUntil(() => this.exited !== null, timeoutMs, 'hang', 'end of the process');
     }
 
-    CheckCleanExit() {
+    CheckCleanExit(status = 0) {
         const e = this.exited;
-        if (e.error || e.signal || e.code !== 0) throw this.DeathFault('at its end');
+        if (e.error || e.signal || e.code !== status) throw this.DeathFault(`at its end (status ${status} expected)`);
     }
 
     Kill() {
@@ -553,6 +562,26 @@ const Sequences = {
         if (e.answered !== e.searches.length) throw new Fault('missing-bestmove', `no bestmove for go ${words} at end of input`);
     },
 
+    // a POSITION that cannot be set up arrives during a search: the search answers first,
+    // then the engine names the input on standard error and ends with status 1.
+    async 'go-then-refused'(e, rng, t) {
+        const limit = LongLimit(rng);
+        e.Go(SetPosition(e, MakePosition(rng)), limit.words, limit.mustWait);
+        await sleep(rng.Pick([0, 1, 5, 20]));
+        e.Release();
+        e.quitSent = true;  // the end is expected
+        e.Send(rng.Pick(['position startpos moves e2e5', 'position startpos moves e2e4 e7e5 zz',
+            'position fen 8/8/8/8/8/8/8/8 w - - 0 1', 'position fen 4k3/8/8/8/8/8/8/r3K3 b - - 0 1',
+            'position fen 4k3/8/8/8/8/8/8/4K4 w - - 0 1']));
+        await e.WaitExit(t.answer);
+        e.CheckCleanExit(1);
+        if (e.answered !== e.searches.length)
+            throw new Fault('missing-bestmove', 'the search stopped by a refused position did not answer');
+        await e.WaitUntil(() => e.stderr.endsWith('\n'), t.exit, 'protocol', 'the diagnostic on standard error');
+        if (!/^kovrant: position: [^\n]*\n$/.test(e.stderr))
+            throw new Fault('protocol', `standard error is not one diagnostic line: ${JSON.stringify(e.stderr)}`);
+    },
+
     // TEST, then quit (or end of input): TEST runs to its end, its report comes whole and
     // the process ends with status 0.
     async 'test-quit'(e, rng, t) {
@@ -608,7 +637,7 @@ function SetPosition(e, position) {
 // seconds, so they come less often.
 const Weights = [
     ['go-stop', 16], ['go-ends', 12], ['ponderhit', 10], ['ponder-stop', 8], ['go-isready', 8],
-    ['go-then-command', 14], ['burst', 8], ['go-quit', 5], ['eof-search', 5], ['test-during-search', 3],
+    ['go-then-command', 14], ['burst', 8], ['go-quit', 5], ['eof-search', 5], ['go-then-refused', 3], ['test-during-search', 3],
     ['idle-flags', 3], ['ponder-option', 4],
 ];
 
