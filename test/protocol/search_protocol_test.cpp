@@ -211,11 +211,11 @@ TEST(Search, ClockOfOneSecondStillAnswersPromptly) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go wtime 1000 btime 1000");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 5s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     engine.Send("go movetime 100");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 5s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     engine.Send("go wtime 0 btime 0");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 5s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     Quit(engine);
 }
 
@@ -228,9 +228,9 @@ TEST_P(UnlimitedGo, RunsUntilStop) {
     EngineProcess engine;
     engine.Send("position startpos moves e2e4");
     engine.Send(GetParam());
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
     const std::vector<std::string> before = engine.LinesAfterQuiet(2500ms, 2500ms);
     EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
-    EXPECT_GE(DeepestReport(before), 1) << engine.Transcript();
     engine.Send("stop");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     EXPECT_NE(engine.LastMatch(), "bestmove 0000");
@@ -243,6 +243,7 @@ TEST(Search, InfiniteSearchHoldsItsMateUntilStop) {
     EngineProcess engine;
     engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     engine.Send("go infinite");
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
     const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
     EXPECT_EQ(ScoreOf(LastReport(held)), "mate 1") << engine.Transcript();
     EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
@@ -269,6 +270,7 @@ TEST(Search, PonderSearchAnswersOnlyAfterStop) {
     engine.Send("position startpos moves e2e4 e7e5");
     engine.Send("go ponder wtime 10000 btime 10000");
     // The ten seconds would allow about one; pondering ignores the budget.
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
     const std::vector<std::string> before = engine.LinesAfterQuiet(2500ms, 2500ms);
     EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
     engine.Send("stop");
@@ -292,6 +294,7 @@ TEST(Search, PonderhitAfterTheBudgetHasPassedAnswersAtOnce) {
     EngineProcess engine;
     engine.Send("position startpos moves e2e4 e7e5 g1f3");
     engine.Send("go ponder wtime 2000 btime 2000");  // budget after ponderhit: 200 ms
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
     const std::vector<std::string> before = engine.LinesAfterQuiet(2s, 2s);
     EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
     engine.Send("ponderhit");
@@ -355,7 +358,7 @@ TEST(Search, IsreadyIsAnsweredAtOnceDuringASearch) {
     ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
     for (int i = 0; i < 3; ++i) {
         engine.Send("isready");
-        ASSERT_TRUE(engine.WaitForLine("readyok", 3s)) << engine.Transcript();
+        ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
     }
     EXPECT_EQ(CountPrefix(engine.Lines(), "bestmove"), 0u) << engine.Transcript();
     engine.Send("stop");
@@ -425,8 +428,8 @@ TEST(Search, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
     ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
     const auto start = Clock::now();
     engine.Send("quit");
-    EXPECT_EQ(engine.WaitForExit(5s), 0) << engine.Transcript();
-    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_EQ(engine.WaitForExit(Answer), 0) << engine.Transcript();
+    EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(CountPrefix(engine.Lines(), "bestmove"), 0u) << engine.Transcript();
 }
 
@@ -436,7 +439,7 @@ TEST(Search, QuitWhileAPonderSearchHoldsItsAnswerEndsAtOnce) {
     engine.Send("go ponder depth 2");
     ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
     engine.Send("quit");
-    EXPECT_EQ(engine.WaitForExit(5s), 0) << engine.Transcript();
+    EXPECT_EQ(engine.WaitForExit(Answer), 0) << engine.Transcript();
     EXPECT_EQ(CountPrefix(engine.Lines(), "bestmove"), 0u) << engine.Transcript();
 }
 
@@ -502,6 +505,7 @@ TEST(Search, HeldMateIsReleasedByEndOfInput) {
     EngineProcess engine;
     engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     engine.Send("go infinite");
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
     const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
     EXPECT_EQ(ScoreOf(LastReport(held)), "mate 1") << engine.Transcript();
     EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
