@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Squares are 0x88 numbers: rank * 16 + file. Arithmetic on them wraps modulo 256,
 // so a step off any edge gives a value with 0x88 set.
@@ -117,17 +118,21 @@ extern PlyState PlyStack[PlyStackSize];
 extern MoveStackArrays MoveStack;
 
 // Calls visit(square) for each square whose cell has the colour bit Colour, in the
-// generators' scan order a1, b1, ... h8. A rank's eight cells are read as one word, so
-// empty squares and the other side's pieces cost nothing; visit must not change the Board.
+// generators' scan order a1, b1, ... h8. A rank's cells are read a machine word at a
+// time (the whole rank on 64-bit targets, half of it on 32-bit ones), so empty squares
+// and the other side's pieces cost nothing; visit must not change the Board.
 template <Piece Colour, class Visit>
 inline void ForEachPieceOf(Visit&& visit) {
-    static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
-    constexpr std::uint64_t ColourBits = 0x0101010101010101ull * Colour;
+    static_assert(std::endian::native == std::endian::little, "a word holds its lowest file in its low byte");
+    using Word = std::conditional_t<sizeof(void*) >= 8, std::uint64_t, std::uint32_t>;
+    constexpr Word ColourBits = Word(0x0101010101010101ull) * Colour;
     for (int rank = 0; rank < 8; ++rank) {
-        std::uint64_t cells;
-        std::memcpy(&cells, &Board[rank * 16], sizeof cells);
-        for (std::uint64_t marks = cells & ColourBits; marks != 0; marks &= marks - 1)
-            visit(Square(rank * 16 + (std::countr_zero(marks) >> 3)));
+        for (int file = 0; file < 8; file += int(sizeof(Word))) {
+            Word cells;
+            std::memcpy(&cells, &Board[rank * 16 + file], sizeof cells);
+            for (Word marks = cells & ColourBits; marks != 0; marks &= marks - 1)
+                visit(Square(rank * 16 + file + (std::countr_zero(marks) >> 3)));
+        }
     }
 }
 
