@@ -577,9 +577,11 @@ const Sequences = {
         e.CheckCleanExit(1);
         if (e.answered !== e.searches.length)
             throw new Fault('missing-bestmove', 'the search stopped by a refused position did not answer');
-        await e.WaitUntil(() => e.stderr.endsWith('\n'), t.exit, 'protocol', 'the diagnostic on standard error');
-        if (!/^kovrant: position: [^\n]*\n$/.test(e.stderr))
-            throw new Fault('protocol', `standard error is not one diagnostic line: ${JSON.stringify(e.stderr)}`);
+        const own = () => e.stderr.split('\n').filter((l) => l !== '' && !/^[0-9a-f]{4}:(err|fixme|warn|trace):/.test(l));
+        await e.WaitUntil(() => own().length > 0 && e.stderr.endsWith('\n'), t.exit, 'protocol', 'the diagnostic on standard error');
+        // (wine writes lines of its own there, which are not the engine's)
+        if (own().length !== 1 || !own()[0].startsWith('kovrant: position: '))
+            throw new Fault('protocol', `standard error is not one diagnostic line: ${JSON.stringify(own())}`);
     },
 
     // TEST, then quit (or end of input): TEST runs to its end, its report comes whole and
