@@ -694,6 +694,7 @@ async function Main() {
         for (let i = 0; i < args.sequences; i++) {
             if (!engine || engine.exited) {
                 Retire();
+                current = `the start of engine process ${processes + 1}, before sequence ${i + 1}`;
                 await Start();
             }
             const name = testAt.has(i) ? 'test-quit' : PickSequence(rng);
