@@ -77,6 +77,8 @@ void EngineProcess::ReadLoop(int fd, bool isStdout) {
                 if (!partial_.empty()) lines_.push_back(partial_);
                 partial_.clear();
                 outClosed_ = true;
+            } else {
+                errClosed_ = true;
             }
             changed_.notify_all();
             return;
@@ -185,9 +187,10 @@ int EngineProcess::WaitForExit(std::chrono::milliseconds timeout) {
         }
         std::this_thread::sleep_for(2ms);
     }
-    // let the readers take the last bytes
+    // Let both readers take the last bytes: a diagnostic on standard error may still be
+    // in its pipe when the process has gone.
     std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait_for(hold, 2s, [&] { return outClosed_; });
+    changed_.wait_for(hold, 5s, [&] { return outClosed_ && errClosed_; });
     return *status_;
 }
 

@@ -78,6 +78,7 @@ private:
     std::size_t consumed_ = 0;
     std::string lastMatch_;
     bool outClosed_ = false;
+    bool errClosed_ = false;
     std::optional<int> status_;
 };
 
