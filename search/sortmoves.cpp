@@ -18,47 +18,57 @@ constexpr std::int32_t HistoryScale = 16384;  // a ratio of 1/1 scores this, jus
 constexpr std::int32_t SentinelScore = -32768;
 constexpr std::int32_t HistoryHalving = 16384;  // counters are halved on reaching it
 
-void HalveIfFull(int index) {
-    if (HistoryTries[index] >= HistoryHalving) {
-        HistoryTries[index] = (HistoryTries[index] + 1) / 2;
-        HistoryHits[index] = (HistoryHits[index] + 1) / 2;
+// Sort keys: the score above the list offset, inverted so that, of equal scores, the
+// move generated first has the higher key.
+constexpr int OffsetBits = 9;
+static_assert(SlotsPerPly <= (1 << OffsetBits), "a ply's list offsets must fit the key");
+constexpr std::uint32_t OffsetMask = (1u << OffsetBits) - 1;
+constexpr std::uint32_t PackableScores = 1u << (32 - OffsetBits);  // scores 0 up to this pack
+// Lists this long are dealt into buckets of 1024 score points before the insertion
+// pass; shorter ones go straight to it. Everything from the top bucket's floor (the
+// captures, promotions and the hash move) shares it.
+constexpr int BucketedLength = 12;
+constexpr int BucketShift = OffsetBits + 10;
+constexpr std::uint32_t TopBucket = 17;
+constexpr int BucketCount = int(TopBucket) + 1;
+// Hits below this keep hits * HistoryScale within 32 bits.
+constexpr std::uint32_t NarrowHits = 1u << 17;
+
+// Bucket 0 holds the highest keys.
+inline int BucketOf(std::uint32_t key) {
+    const std::uint32_t b = key >> BucketShift;
+    return int(TopBucket - (b < TopBucket ? b : TopBucket));
+}
+
+inline std::int32_t HistoryRatio(int i) {
+    const std::int32_t hits = HistoryHits[i];
+    const std::int32_t tries = HistoryTries[i];
+    // The same quotient as in 64 bits, with the cheaper division.
+    if (std::uint32_t(hits) < NarrowHits) return hits * HistoryScale / tries;
+    return std::int32_t(std::int64_t(hits) * HistoryScale / tries);
+}
+
+// Insertion from the back, highest key first; keys[count] must be below every key
+// (0 is: a key's offset part is never 0).
+inline void InsertionSortKeys(std::uint32_t* keys, int count) {
+    keys[count] = 0;
+    for (int k = count - 2; k >= 0; --k) {
+        const std::uint32_t taken = keys[k];
+        int j = k;
+        while (taken < keys[j + 1]) {
+            keys[j] = keys[j + 1];
+            ++j;
+        }
+        keys[j] = taken;
     }
 }
 
-}  // namespace
-
-void OrderMoves(std::uint8_t ply) {
-    const int first = FirstSlot(ply);
-    const int last = first + PlyStack[ply].moveCount - 1;
-    const Move hashMove = PlyStack[ply].hashMove;
-    const Move firstKiller = Killers[ply][0];
-    const Move secondKiller = Killers[ply][1];
+// Insertion from the back on the index / score pairs of slots first..last: a pair only
+// passes strictly higher scores, so equal scores keep generation order, and the
+// sentinel after last ends every scan.
+void InsertionSortPairs(int first, int last) {
     std::int32_t* const index = MoveStack.orderIndex;
     std::int32_t* const score = MoveStack.orderScore;
-
-    for (int n = first; n <= last; ++n) {
-        const Move m = MoveStack.moves[n];
-        std::int32_t s;
-        if (m == hashMove) {
-            s = HashMoveScore;
-        } else if (IsTactical(m)) {
-            // Most valuable victim, then least valuable attacker, then the promotion piece.
-            s = TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
-        } else if (m == firstKiller) {
-            s = FirstKillerScore;
-        } else if (m == secondKiller) {
-            s = SecondKillerScore;
-        } else {
-            const int h = HistoryIndex(m);
-            s = std::int32_t(std::int64_t(HistoryHits[h]) * HistoryScale / HistoryTries[h]);
-        }
-        index[n] = n;
-        score[n] = s;
-    }
-    score[last + 1] = SentinelScore;
-
-    // Insertion from the back: a pair only passes strictly higher scores, so equal
-    // scores keep generation order, and the sentinel ends every scan.
     for (int k = last - 1; k >= first; --k) {
         const std::int32_t takenIndex = index[k];
         const std::int32_t takenScore = score[k];
@@ -70,6 +80,78 @@ void OrderMoves(std::uint8_t ply) {
         }
         index[j] = takenIndex;
         score[j] = takenScore;
+    }
+}
+
+void HalveIfFull(int index) {
+    if (HistoryTries[index] >= HistoryHalving) {
+        HistoryTries[index] = (HistoryTries[index] + 1) / 2;
+        HistoryHits[index] = (HistoryHits[index] + 1) / 2;
+    }
+}
+
+}  // namespace
+
+void OrderMoves(std::uint8_t ply) {
+    const int first = FirstSlot(ply);
+    const int count = PlyStack[ply].moveCount;
+    const int last = first + count - 1;
+    const Move hashMove = PlyStack[ply].hashMove;
+    const Move firstKiller = Killers[ply][0];
+    const Move secondKiller = Killers[ply][1];
+    const Move* const moves = MoveStack.moves + first;
+    std::int32_t* const index = MoveStack.orderIndex;
+    std::int32_t* const score = MoveStack.orderScore;
+
+    // keys[i] = score << OffsetBits | (OffsetMask - i): unique, and in descending key
+    // order exactly the stable order by score, so any sort of the keys gives it.
+    std::uint32_t keys[SlotsPerPly + 1];
+    std::uint32_t spread = 0;  // every score ored in, to see that all of them pack
+    for (int i = 0; i < count; ++i) {
+        const Move m = moves[i];
+        std::int32_t s;
+        if (m == hashMove) {
+            s = HashMoveScore;
+        } else if (IsTactical(m)) {
+            // Most valuable victim, then least valuable attacker, then the promotion piece.
+            s = TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
+        } else if (m == firstKiller) {
+            s = FirstKillerScore;
+        } else if (m == secondKiller) {
+            s = SecondKillerScore;
+        } else {
+            s = HistoryRatio(HistoryIndex(m));
+        }
+        score[first + i] = s;
+        spread |= std::uint32_t(s);
+        keys[i] = (std::uint32_t(s) << OffsetBits) | (OffsetMask - std::uint32_t(i));
+    }
+    score[last + 1] = SentinelScore;
+
+    if (spread >= PackableScores) {
+        // A score outside the packable range (only counters written from outside can
+        // make one): the plain stable sort on the scores themselves.
+        for (int n = first; n <= last; ++n) index[n] = n;
+        InsertionSortPairs(first, last);
+        return;
+    }
+
+    std::uint32_t* run = keys;
+    std::uint32_t dealt[SlotsPerPly + 1];
+    if (count >= BucketedLength) {
+        // Deal the keys into score buckets, highest first and in list order within
+        // each, so that the insertion pass below only sorts inside buckets.
+        int start[BucketCount + 1] = {};
+        for (int i = 0; i < count; ++i) ++start[BucketOf(keys[i]) + 1];
+        for (int b = 1; b <= BucketCount; ++b) start[b] += start[b - 1];
+        for (int i = 0; i < count; ++i) dealt[start[BucketOf(keys[i])]++] = keys[i];
+        run = dealt;
+    }
+    InsertionSortKeys(run, count);
+
+    for (int i = 0; i < count; ++i) {
+        index[first + i] = first + std::int32_t(OffsetMask - (run[i] & OffsetMask));
+        score[first + i] = std::int32_t(run[i] >> OffsetBits);
     }
 }
 

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "eval/param.h"
 #include "frontend/util.h"
 #include "hash/hash.h"
 #include "position/fen.h"
+#include "position/genmoves.h"
 
 namespace {
 
@@ -184,6 +186,87 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         ASSERT_EQ(MoveStack.orderScore[first + int(list.size())], -32768);
     }
 }
+
+// The order OrderMoves must give: scores by their bands, sorted stably, highest first.
+std::vector<int> StableOrderBySpecifiedScore(int first, int count, Move hashMove, Move firstKiller,
+                                             Move secondKiller) {
+    const auto score = [&](Move m) -> std::int64_t {
+        if (m == hashMove) return 49152;
+        if (IsTactical(m)) return 32784 + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
+        if (m == firstKiller) return 16584;
+        if (m == secondKiller) return 16484;
+        const int i = HistoryIndex(m);
+        return std::int64_t(HistoryHits[i]) * 16384 / HistoryTries[i];
+    };
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return score(MoveStack.moves[a]) > score(MoveStack.moves[b]); });
+    return order;
+}
+
+struct LongListCase {
+    const char* name;
+    const char* fen;
+    std::int32_t maxHits;  // history hits drawn from 1..maxHits
+    std::int32_t tries;    // over this many tries
+};
+
+class SortMovesLongLists : public ::testing::TestWithParam<LongListCase> {};
+
+// Full move lists of busy positions, with history ratios spread over the whole range
+// or crowded onto a few values, a hash move and killers among them, and counters far
+// outside what the search ever leaves (hits above tries, ratios in the millions).
+TEST_P(SortMovesLongLists, MatchAStableSortOfTheSpecifiedScores) {
+    const LongListCase& c = GetParam();
+    InitSquareTables();
+    InitKeys();
+    ASSERT_TRUE(LoadFen(c.fen));
+    GenerateMoves(0);
+    const int count = PlyStack[0].moveCount;
+    ASSERT_GE(count, 20) << c.name;
+    std::vector<Move> list(MoveStack.moves + 1, MoveStack.moves + 1 + count);
+    std::mt19937 draw(11);
+    for (int round = 0; round < 40; ++round) {
+        ClearOrdering();
+        std::shuffle(list.begin(), list.end(), draw);
+        for (Move m : list) {
+            HistoryHits[HistoryIndex(m)] = 1 + std::int32_t(draw() % std::uint32_t(c.maxHits));
+            HistoryTries[HistoryIndex(m)] = c.tries;
+        }
+        const Move hashMove = round % 4 == 0 ? NoMove : list[draw() % list.size()];
+        const Move firstKiller = round % 3 == 0 ? NoMove : list[draw() % list.size()];
+        const Move secondKiller = list[draw() % list.size()];
+        const int first = FirstSlot(TestPly);
+        for (int i = 0; i < count; ++i) MoveStack.moves[first + i] = list[std::size_t(i)];
+        PlyStack[TestPly].moveCount = count;
+        PlyStack[TestPly].hashMove = hashMove;
+        Killers[TestPly][0] = firstKiller;
+        Killers[TestPly][1] = secondKiller;
+        OrderMoves(TestPly);
+
+        const std::vector<int> expected = StableOrderBySpecifiedScore(first, count, hashMove, firstKiller, secondKiller);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(MoveStack.orderIndex[first + i], expected[std::size_t(i)])
+                << c.name << " round " << round << " position " << i;
+            if (i > 0) {
+                ASSERT_GE(MoveStack.orderScore[first + i - 1], MoveStack.orderScore[first + i]) << c.name;
+            }
+        }
+        ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
+    }
+}
+
+constexpr const char* MiddlegameFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* PromotionsFen = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(SortMoves, SortMovesLongLists,
+                         ::testing::Values(LongListCase{"WholeRange", MiddlegameFen, 16383, 16383},
+                                           LongListCase{"FewRatios", MiddlegameFen, 3, 3},
+                                           LongListCase{"Promotions", PromotionsFen, 900, 1000},
+                                           LongListCase{"HitsAboveTries", MiddlegameFen, 4000, 7},
+                                           LongListCase{"HugeHits", PromotionsFen, 300000, 3}),
+                         [](const ::testing::TestParamInfo<LongListCase>& param) { return std::string(param.param.name); });
 
 struct RootSortCase {
     const char* name;
