@@ -28,17 +28,11 @@ constexpr std::uint32_t PackableScores = 1u << (32 - OffsetBits);  // scores 0 u
 // pass; shorter ones go straight to it. Everything from the top bucket's floor (the
 // captures, promotions and the hash move) shares it.
 constexpr int BucketedLength = 12;
-constexpr int BucketShift = OffsetBits + 10;
+constexpr int BucketScoreShift = 10;
 constexpr std::uint32_t TopBucket = 17;
 constexpr int BucketCount = int(TopBucket) + 1;
 // Hits below this keep hits * HistoryScale within 32 bits.
 constexpr std::uint32_t NarrowHits = 1u << 17;
-
-// Bucket 0 holds the highest keys.
-inline int BucketOf(std::uint32_t key) {
-    const std::uint32_t b = key >> BucketShift;
-    return int(TopBucket - (b < TopBucket ? b : TopBucket));
-}
 
 inline std::int32_t HistoryRatio(int i) {
     const std::int32_t hits = HistoryHits[i];
@@ -63,12 +57,55 @@ inline void InsertionSortKeys(std::uint32_t* keys, int count) {
     }
 }
 
-// Insertion from the back on the index / score pairs of slots first..last: a pair only
+// What a node's ordering compares its moves with.
+struct MoveBands {
+    Move hashMove;
+    Move firstKiller;
+    Move secondKiller;
+};
+
+inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
+    if (m == bands.hashMove) return HashMoveScore;
+    // Most valuable victim, then least valuable attacker, then the promotion piece.
+    if (IsTactical(m)) return TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
+    if (m == bands.firstKiller) return FirstKillerScore;
+    if (m == bands.secondKiller) return SecondKillerScore;
+    return HistoryRatio(HistoryIndex(m));
+}
+
+// Writes the moves' keys, and with Deal each one's bucket (0 the highest) and the
+// bucket sizes into count[0..]. Returns every score ored together: below
+// PackableScores when all of them packed.
+template <bool Deal>
+inline std::uint32_t PackKeys(const Move* moves, int count, const MoveBands& bands, std::uint32_t* keys,
+                              std::uint8_t* bucket, int* sizes) {
+    std::uint32_t spread = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = std::uint32_t(MoveScore(moves[i], bands));
+        spread |= s;
+        keys[i] = (s << OffsetBits) | (OffsetMask - std::uint32_t(i));
+        if constexpr (Deal) {
+            const std::uint32_t b = s >> BucketScoreShift;
+            const std::uint8_t top = std::uint8_t(TopBucket - (b < TopBucket ? b : TopBucket));
+            bucket[i] = top;
+            ++sizes[top];
+        }
+    }
+    return spread;
+}
+
+// A score outside the packable range (only counters written from outside can make
+// one): insertion from the back on the index / score pairs themselves. A pair only
 // passes strictly higher scores, so equal scores keep generation order, and the
-// sentinel after last ends every scan.
-void InsertionSortPairs(int first, int last) {
+// sentinel after the last ends every scan.
+void SortUnpackable(int first, int count, const MoveBands& bands) {
     std::int32_t* const index = MoveStack.orderIndex;
     std::int32_t* const score = MoveStack.orderScore;
+    const int last = first + count - 1;
+    for (int n = first; n <= last; ++n) {
+        index[n] = n;
+        score[n] = MoveScore(MoveStack.moves[n], bands);
+    }
     for (int k = last - 1; k >= first; --k) {
         const std::int32_t takenIndex = index[k];
         const std::int32_t takenScore = score[k];
@@ -95,63 +132,40 @@ void HalveIfFull(int index) {
 void OrderMoves(std::uint8_t ply) {
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
-    const int last = first + count - 1;
-    const Move hashMove = PlyStack[ply].hashMove;
-    const Move firstKiller = Killers[ply][0];
-    const Move secondKiller = Killers[ply][1];
+    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1]};
     const Move* const moves = MoveStack.moves + first;
-    std::int32_t* const index = MoveStack.orderIndex;
-    std::int32_t* const score = MoveStack.orderScore;
+    MoveStack.orderScore[first + count] = SentinelScore;
 
     // keys[i] = score << OffsetBits | (OffsetMask - i): unique, and in descending key
     // order exactly the stable order by score, so any sort of the keys gives it.
     std::uint32_t keys[SlotsPerPly + 1];
-    std::uint32_t spread = 0;  // every score ored in, to see that all of them pack
-    for (int i = 0; i < count; ++i) {
-        const Move m = moves[i];
-        std::int32_t s;
-        if (m == hashMove) {
-            s = HashMoveScore;
-        } else if (IsTactical(m)) {
-            // Most valuable victim, then least valuable attacker, then the promotion piece.
-            s = TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
-        } else if (m == firstKiller) {
-            s = FirstKillerScore;
-        } else if (m == secondKiller) {
-            s = SecondKillerScore;
-        } else {
-            s = HistoryRatio(HistoryIndex(m));
-        }
-        score[first + i] = s;
-        spread |= std::uint32_t(s);
-        keys[i] = (std::uint32_t(s) << OffsetBits) | (OffsetMask - std::uint32_t(i));
-    }
-    score[last + 1] = SentinelScore;
-
-    if (spread >= PackableScores) {
-        // A score outside the packable range (only counters written from outside can
-        // make one): the plain stable sort on the scores themselves.
-        for (int n = first; n <= last; ++n) index[n] = n;
-        InsertionSortPairs(first, last);
-        return;
-    }
-
-    std::uint32_t* run = keys;
+    std::uint32_t* sorted = keys;
     std::uint32_t dealt[SlotsPerPly + 1];
-    if (count >= BucketedLength) {
+    if (count < BucketedLength) {
+        if (PackKeys<false>(moves, count, bands, keys, nullptr, nullptr) >= PackableScores) {
+            SortUnpackable(first, count, bands);
+            return;
+        }
+    } else {
         // Deal the keys into score buckets, highest first and in list order within
         // each, so that the insertion pass below only sorts inside buckets.
+        std::uint8_t bucket[SlotsPerPly];
         int start[BucketCount + 1] = {};
-        for (int i = 0; i < count; ++i) ++start[BucketOf(keys[i]) + 1];
-        for (int b = 1; b <= BucketCount; ++b) start[b] += start[b - 1];
-        for (int i = 0; i < count; ++i) dealt[start[BucketOf(keys[i])]++] = keys[i];
-        run = dealt;
+        if (PackKeys<true>(moves, count, bands, keys, bucket, start + 1) >= PackableScores) {
+            SortUnpackable(first, count, bands);
+            return;
+        }
+        for (int b = 1; b < BucketCount; ++b) start[b] += start[b - 1];
+        for (int i = 0; i < count; ++i) dealt[start[bucket[i]]++] = keys[i];
+        sorted = dealt;
     }
-    InsertionSortKeys(run, count);
+    InsertionSortKeys(sorted, count);
 
+    std::int32_t* const index = MoveStack.orderIndex + first;
+    std::int32_t* const score = MoveStack.orderScore + first;
     for (int i = 0; i < count; ++i) {
-        index[first + i] = first + std::int32_t(OffsetMask - (run[i] & OffsetMask));
-        score[first + i] = std::int32_t(run[i] >> OffsetBits);
+        index[i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
+        score[i] = std::int32_t(sorted[i] >> OffsetBits);
     }
 }
 
