@@ -17,7 +17,8 @@
 #
 # Settings (environment): STAGES (the stages to run, default all, e.g. "linux-x64 tsan"),
 # JOBS (build and test jobs, 2), FUZZ_SECONDS (per target, 45), WINE_GAMES (4),
-# WINE_TC (seconds per game + increment, 8+0.1).
+# WINE_TC (seconds per game + increment, 8+0.1), SANITIZER_STRESS (stress sequences of
+# the sanitizer builds, 100; the Release build plays the stress test's own number).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -25,33 +26,57 @@ JOBS=${JOBS:-2}
 FUZZ_SECONDS=${FUZZ_SECONDS:-45}
 WINE_GAMES=${WINE_GAMES:-4}
 WINE_TC=${WINE_TC:-8+0.1}
+SANITIZER_STRESS=${SANITIZER_STRESS:-100}
 ALL_STAGES="packages linux-x64 linux-i386 windows-x86 wine-games builds-agree asan-ubsan tsan fuzz"
 STAGES=${STAGES:-$ALL_STAGES}
 STOCKFISH=/usr/games/stockfish
 
 # -- stage bookkeeping: a banner per stage, and a table of durations at the end, also
-# when a stage fails.
+# when a stage fails: wall time, and the processor time of everything the stage ran
+# (which does not depend on what else the machine is doing).
 declare -a DONE=()
 current=""
 started=0
+started_cpu=0
 run_start=$(date +%s)
+TIMES_FILE=$(mktemp)
+cpu_seconds() {  # user + system time of all finished child processes so far
+    times >"$TIMES_FILE"  # in this shell: a subshell would know only its own children
+    tail -1 "$TIMES_FILE" | awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }'
+}
+stage_line() {  # sets LINE, not echoed: cpu_seconds must run in this shell
+    local cpu
+    cpu_seconds >"$TIMES_FILE.cpu"
+    cpu=$(<"$TIMES_FILE.cpu")
+    LINE=$(printf '%-14s %5d s wall %6d s cpu%s' "$current" $(($(date +%s) - started)) $((cpu - started_cpu)) "$1")
+}
 stage() {
     finish_stage
     current=$1
     started=$(date +%s)
+    cpu_seconds >"$TIMES_FILE.cpu"
+    started_cpu=$(<"$TIMES_FILE.cpu")
     printf '\n==================== %s ====================\n' "$current"
 }
 finish_stage() {
-    if [ -n "$current" ]; then DONE+=("$(printf '%-14s %4d s' "$current" $(($(date +%s) - started)))"); fi
+    if [ -n "$current" ]; then
+        stage_line ""
+        DONE+=("$LINE")
+    fi
     current=""
 }
 summary() {
     local status=$?
-    [ -n "$current" ] && DONE+=("$(printf '%-14s %4d s  FAILED' "$current" $(($(date +%s) - started)))")
+    if [ -n "$current" ]; then
+        stage_line "  FAILED"
+        DONE+=("$LINE")
+    fi
     echo
     echo "==================== summary ===================="
     for line in "${DONE[@]}"; do echo "$line"; done
-    printf '%-14s %4d s\n' total $(($(date +%s) - run_start))
+    cpu_seconds >"$TIMES_FILE.cpu"
+    printf '%-14s %5d s wall %6d s cpu\n' total $(($(date +%s) - run_start)) "$(<"$TIMES_FILE.cpu")"
+    rm -f "$TIMES_FILE" "$TIMES_FILE.cpu"
     [ $status -eq 0 ] && echo "all stages passed" || echo "FAILED (status $status)"
 }
 trap summary EXIT
@@ -91,8 +116,10 @@ check_sanitizer_logs() {
     echo "$1: no sanitizer report"
 }
 
+# The deliverables build with warnings as errors; the sanitizer builds do not, since
+# their instrumentation at -O1 makes GCC's flow warnings see ghosts in library code.
 configure_and_build() {
-    cmake --preset "$1" -DKOVRANT_WERROR=ON "${@:2}" >/dev/null
+    cmake --preset "$1" -DKOVRANT_WERROR="$2" "${@:3}" >/dev/null
     cmake --build --preset "$1" -j "$JOBS"
 }
 
@@ -111,20 +138,20 @@ fi
 
 if wanted linux-x64; then
     stage linux-x64
-    configure_and_build linux-x64
+    configure_and_build linux-x64 ON
     run_tests linux-x64 900
 fi
 
 if wanted linux-i386; then
     stage linux-i386
-    configure_and_build linux-i386
+    configure_and_build linux-i386 ON
     readelf -h build/linux-i386/kovrant | grep -q 'Machine:.*80386' || { echo "linux-i386: kovrant is not an i386 program"; exit 1; }
     run_tests linux-i386 900 -L '^(unit|protocol)$'
 fi
 
 if wanted windows-x86; then
     stage windows-x86
-    configure_and_build windows-x86
+    configure_and_build windows-x86 ON
     # One program that runs alone: it may import system DLLs only, none of the toolchain's.
     imports=$(i686-w64-mingw32-objdump -p build/windows-x86/kovrant.exe | awk '/DLL Name:/ {print $3}')
     echo "kovrant.exe imports: $(echo $imports)"
@@ -185,7 +212,7 @@ fi
 
 if wanted asan-ubsan; then
     stage asan-ubsan
-    configure_and_build asan-ubsan
+    configure_and_build asan-ubsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs asan-ubsan)
     rm -rf "$logs" && mkdir -p "$logs"
     ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1" \
@@ -196,7 +223,7 @@ fi
 
 if wanted tsan; then
     stage tsan
-    configure_and_build tsan
+    configure_and_build tsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs tsan)
     rm -rf "$logs" && mkdir -p "$logs"
     # Newer kernels randomise mappings beyond what this ThreadSanitizer knows; without
