@@ -18,7 +18,8 @@
 # Settings (environment): STAGES (the stages to run, default all, e.g. "linux-x64 tsan"),
 # JOBS (build and test jobs, 2), FUZZ_SECONDS (per target, 45), WINE_GAMES (4),
 # WINE_TC (seconds per game + increment, 8+0.1), SANITIZER_STRESS (stress sequences of
-# the sanitizer builds, 100; the Release build plays the stress test's own number).
+# the sanitizer builds, 100; the Release build plays the stress test's own number),
+# KEEP_GOING (1: run the remaining stages after a failure, and fail at the end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -123,8 +124,7 @@ configure_and_build() {
     cmake --build --preset "$1" -j "$JOBS"
 }
 
-if wanted packages; then
-    stage packages
+stage_packages() {
     need_packages cmake ninja-build g++ libgtest-dev
     need_packages g++-multilib                              # linux-i386
     need_packages g++-mingw-w64-i686 wine wine32:i386       # windows-x86 and its tests
@@ -133,24 +133,20 @@ if wanted packages; then
     command -v npm >/dev/null || need_packages npm
     need_packages stockfish                                 # the opponent in refereed games
     npm ci --prefix tools/match --no-audit --no-fund >/dev/null
-fi
-[ -d tools/match/node_modules/chess.js ] || npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+}
 
-if wanted linux-x64; then
-    stage linux-x64
+stage_linux_x64() {
     configure_and_build linux-x64 ON
     run_tests linux-x64 900
-fi
+}
 
-if wanted linux-i386; then
-    stage linux-i386
+stage_linux_i386() {
     configure_and_build linux-i386 ON
     readelf -h build/linux-i386/kovrant | grep -q 'Machine:.*80386' || { echo "linux-i386: kovrant is not an i386 program"; exit 1; }
     run_tests linux-i386 900 -L '^(unit|protocol)$'
-fi
+}
 
-if wanted windows-x86; then
-    stage windows-x86
+stage_windows_x86() {
     configure_and_build windows-x86 ON
     # One program that runs alone: it may import system DLLs only, none of the toolchain's.
     imports=$(i686-w64-mingw32-objdump -p build/windows-x86/kovrant.exe | awk '/DLL Name:/ {print $3}')
@@ -164,10 +160,9 @@ if wanted windows-x86; then
     cmake --preset windows-x86-protocol -DKOVRANT_WERROR=ON >/dev/null
     cmake --build --preset windows-x86-protocol -j "$JOBS"
     run_tests windows-x86-protocol 900
-fi
+}
 
-if wanted wine-games; then
-    stage wine-games
+stage_wine_games() {
     [ -x build/windows-x86/kovrant.exe ] || { echo "wine-games: build the windows-x86 stage first"; exit 1; }
     build/windows-x86/wine-run --init
     # Stockfish weakened, so that the games are real games and end with a result; one game
@@ -178,10 +173,9 @@ if wanted wine-games; then
         --opponent-option UCI_LimitStrength=true --opponent-option UCI_Elo=1500 \
         --games "$WINE_GAMES" --tc "$WINE_TC" --ponder half --concurrency 1 \
         --pgn build/windows-x86/wine-games.pgn
-fi
+}
 
-if wanted builds-agree; then
-    stage builds-agree
+stage_builds_agree() {
     # Each build counts TEST's tree and runs bench at once; every figure must be equal.
     out=$(mktemp -d)
     declare -A engines=(
@@ -208,10 +202,9 @@ if wanted builds-agree; then
     done
     rm -rf "$out"
     echo "all three builds agree${signature:+ (bench signature $signature)}"
-fi
+}
 
-if wanted asan-ubsan; then
-    stage asan-ubsan
+stage_asan_ubsan() {
     configure_and_build asan-ubsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs asan-ubsan)
     rm -rf "$logs" && mkdir -p "$logs"
@@ -219,10 +212,9 @@ if wanted asan-ubsan; then
     UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1" \
         run_tests asan-ubsan 1200 -L '^(unit|protocol|stress)$'
     check_sanitizer_logs asan-ubsan
-fi
+}
 
-if wanted tsan; then
-    stage tsan
+stage_tsan() {
     configure_and_build tsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs tsan)
     rm -rf "$logs" && mkdir -p "$logs"
@@ -235,11 +227,38 @@ if wanted tsan; then
     TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
         "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(unit|protocol|stress)$' -LE '^slow$'
     check_sanitizer_logs tsan
-fi
+}
 
-if wanted fuzz; then
-    stage fuzz
+stage_fuzz() {
     JOBS=$JOBS bash tools/fuzz.sh "$FUZZ_SECONDS"
-fi
+}
 
+# Runs each stage in a subshell of its own with errexit in force; the first failing
+# stage ends the run, unless KEEP_GOING=1, which runs the remaining stages and fails at
+# the end.
+failed=()
+for name in $ALL_STAGES; do
+    wanted "$name" || continue
+    stage "$name"
+    set +e
+    (
+        set -euo pipefail
+        [ "$name" = packages ] || [ -d tools/match/node_modules/chess.js ] ||
+            npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+        "stage_${name//-/_}"
+    )
+    status=$?
+    set -e
+    if [ $status -ne 0 ]; then
+        stage_line "  FAILED"
+        DONE+=("$LINE")
+        current=""
+        failed+=("$name")
+        [ "${KEEP_GOING:-0}" = 1 ] || exit $status
+    fi
+done
 finish_stage
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed stages: ${failed[*]}"
+    exit 1
+fi
