@@ -74,7 +74,7 @@ inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
 }
 
 // Writes the moves' keys, and with Deal each one's bucket (0 the highest) and the
-// bucket sizes into count[0..]. Returns every score ored together: below
+// bucket sizes into sizes[0..]. Returns every score ored together: below
 // PackableScores when all of them packed.
 template <bool Deal>
 inline std::uint32_t PackKeys(const Move* moves, int count, const MoveBands& bands, std::uint32_t* keys,
