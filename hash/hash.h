@@ -74,6 +74,22 @@ inline std::uint32_t PawnSlot(std::uint32_t pawnKey) {
     return magnitude % std::uint32_t(PawnEntryCount);
 #endif
 }
+// Ask for the slot of a key (a pawn key) to be brought into the cache ahead of its
+// probe, so that the memory fetch overlaps the work before it. Reads and writes nothing.
+inline void PrefetchEntry(std::uint64_t key) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&TranspositionTable[MainSlot(key)]);
+#else
+    (void)key;
+#endif
+}
+inline void PrefetchPawnEntry(std::uint32_t pawnKey) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&PawnTable[PawnSlot(pawnKey)]);
+#else
+    (void)pawnKey;
+#endif
+}
 // Computes the reciprocals for the current MainEntryCount and PawnEntryCount (each >= 2).
 void PrepareSlotRules();
 

@@ -195,6 +195,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
         if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
+        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);  // the child's stand pat reads it
         const bool givesCheck = InCheckAfterMove(ply);
 
         // Delta pruning
@@ -259,6 +260,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
         next.epSquare = NoSquare;
         next.inCheck = false;
+        if (depth > 4) PrefetchEntry(next.key);
 
         // 5.2 Reduced search with null moves off below
         local.words[0] = 0;
@@ -322,6 +324,11 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         // 7.2 Make
         if (!MakeMove(m, ply)) continue;
         ++legalCount;
+        // The child probes the table, or at the horizon evaluates: fetch its slot early.
+        if (depth > 1)
+            PrefetchEntry(PlyStack[ply + 1].key);
+        else
+            PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
 
         // 7.3 Extensions: one ply at most
         const bool givesCheck = InCheckAfterMove(ply);
