@@ -108,8 +108,26 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
 }
 
+// The legality test of a make whose mover was not in check, made neither by the king nor
+// en passant: the move emptied from and filled only its target, so the one new attack
+// the king can meet is a slider on the line from the king through from. Other attacks
+// were absent before and only lose lines or attackers.
+template <Side Us>
+inline bool ExposedThrough(Square king, Square from) {
+    constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
+    const int step = LineStep(king, from);
+    if (step == 0) return false;
+    Square t = Square(king + step);
+    while (Board[t] == Empty && OnBoard(t)) t = Square(t + step);
+    const Piece cell = Board[t];  // off the board the walk ends on a 0 cell
+    const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
+    return straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
+}
+
+// moverInCheck false promises that the mover's king is not attacked before the move;
+// true always gives the full attack test.
 template <Side Us, MakeLevel Level>
-bool MakeFor(Move move, std::uint8_t ply) {
+bool MakeFor(Move move, std::uint8_t ply, bool moverInCheck = true) {
     using S = MoveSide<Us>;
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
@@ -218,7 +236,10 @@ bool MakeFor(Move move, std::uint8_t ply) {
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
 
-    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+    const bool exposed = moverInCheck || TypeOf(moved) == King || (to == ep && captured != 0 && TypeOf(moved) == Pawn)
+                             ? IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)
+                             : ExposedThrough<Us>(next.kingSquare[Us], from);
+    if (exposed) {
         UnmakeFor<Us>(move, ply);
         return false;
     }
@@ -232,9 +253,15 @@ bool MakeMove(Move move, std::uint8_t ply) {
                                        : MakeFor<Black, MakeLevel::Full>(move, ply);
 }
 
+bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply, moverInCheck)
+                                       : MakeFor<Black, MakeLevel::Full>(move, ply, moverInCheck);
+}
+
 bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply)
-                                       : MakeFor<Black, MakeLevel::Quiescence>(move, ply);
+    const PlyState& state = PlyStack[ply];
+    return state.side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply, state.inCheck)
+                               : MakeFor<Black, MakeLevel::Quiescence>(move, ply, state.inCheck);
 }
 
 bool MakeLeafMove(Move move, std::uint8_t ply) {
@@ -279,6 +306,65 @@ inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& gua
 }
 
 }  // namespace
+
+namespace {
+
+// Walks from a along step to the first piece; true when it stands on b.
+inline bool ClearLine(Square a, Square b, int step) {
+    Square t = Square(a + step);
+    while (t != b && Board[t] == Empty && OnBoard(t)) t = Square(t + step);
+    return t == b;
+}
+
+template <Side Us>
+bool GivesCheckFor(Move move, std::uint8_t ply) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const Square king = PlyStack[ply + 1].kingSquare[S::Them];
+    const Piece moved = Board[to];
+    if (TypeOf(moved) == King || (TypeOf(moved) == Pawn && PromotionOf(move) == 0 && CapturedOf(move) != 0 &&
+                                  to == PlyStack[ply].epSquare))
+        return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
+    // The piece on the target.
+    const int step = LineStep(to, king);
+    const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
+    switch (TypeOf(moved)) {
+        case Pawn:
+            if (king == Square(to + S::Forward - 1) || king == Square(to + S::Forward + 1)) return true;
+            break;
+        case Knight: {
+            const int d = king - to;
+            if (d == 14 || d == -14 || d == 18 || d == -18 || d == 31 || d == -31 || d == 33 || d == -33)
+                return true;
+            break;
+        }
+        case Queen:
+            if (step != 0 && ClearLine(to, king, step)) return true;
+            break;
+        case Rook:
+            if (straight && ClearLine(to, king, step)) return true;
+            break;
+        case Bishop:
+            if (step != 0 && !straight && ClearLine(to, king, step)) return true;
+            break;
+        default:
+            break;
+    }
+    // A slider uncovered behind the square left.
+    const int open = LineStep(king, from);
+    if (open == 0) return false;
+    Square t = Square(king + open);
+    while (Board[t] == Empty && OnBoard(t)) t = Square(t + open);
+    const Piece cell = Board[t];
+    const bool openStraight = open == 1 || open == -1 || open == 16 || open == -16;
+    return openStraight ? (cell | 1) == (S::Own | Rook) : cell == (S::Own | Bishop) || cell == (S::Own | Queen);
+}
+
+}  // namespace
+
+bool GivesCheck(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? GivesCheckFor<White>(move, ply) : GivesCheckFor<Black>(move, ply);
+}
 
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
     return PlyStack[ply].side == White ? MakeGuardedLeafFor<White>(move, ply, guard)

@@ -9,6 +9,12 @@
 bool MakeMove(Move move, std::uint8_t ply);            // everything, keys included
 bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or lastMove; no epSquare
 bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
+// A mover out of check can be exposed only along the line from its king through the
+// square the move leaves (unless the king moves or it takes en passant), and a make that
+// knows so looks along that line alone. MakeQuiescenceMove trusts inCheck of record ply,
+// which the quiescence search sets for every record it makes moves from; this MakeMove
+// is told whether the mover is in check before the move (true: the full attack test).
+bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck);
 
 // What the leaf make needs to judge the moves of record ply without looking for
 // attackers: a king out of check is exposed only by a king move, an en-passant capture
@@ -23,6 +29,12 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // MakeLeafMove with the same writes and the same result, judged with the guard of ply.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
+
+// After a legal make of move at ply (full or quiescence): true when it checks the
+// enemy king, the IsAttacked answer for the side to move at ply + 1. Looks only at the
+// piece on the target and the line through the square left, so it relies on that king
+// not having been attacked before the move, as in every position reached by play.
+bool GivesCheck(Move move, std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);

@@ -46,6 +46,7 @@ std::int32_t MaterialOnBoard(Side side) {
 // filtered, element for element. Returns the leaves, so the walk is checked as well.
 std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
     const std::uint8_t next = std::uint8_t(ply + 1);
+    PlyStack[ply].inCheck = IsAttacked(Side(PlyStack[ply].side), ply, NoSquare);  // as the search keeps it
     GenerateMoves(ply);
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
@@ -154,6 +155,88 @@ INSTANTIATE_TEST_SUITE_P(
         // En passant that would bare the king along the rank both pawns leave.
         WalkCase{"EnPassantBaresTheRank", "8/8/8/KPp4r/8/8/8/7k w - c6 0 2", 4, 4225},
         WalkCase{"EnPassantBaresTheRankBlack", "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1", 4, 20471}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Walks the legal tree below ply and judges every generated move three ways: the make
+// that looks for every attacker, and the two that look only along the line through the
+// square the move leaves when the mover is out of check; and whether each legal move
+// checks, against the full attack test. Returns the leaves.
+std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
+    const Side mover = Side(PlyStack[ply].side);
+    const bool inCheck = IsAttacked(mover, ply, NoSquare);
+    PlyStack[ply].inCheck = inCheck;
+    GenerateMoves(ply);
+    const int first = FirstSlot(ply);
+    const int count = PlyStack[ply].moveCount;
+    std::uint64_t leaves = 0;
+    for (int slot = first; slot < first + count; ++slot) {
+        const Move move = MoveStack.moves[slot];
+        char text[6];
+        MoveText(move, text);
+        Piece before[256];
+        std::memcpy(before, Board, sizeof before);
+        const bool legal = MakeMove(move, ply);
+        if (legal) UnmakeMove(move, ply);
+
+        const bool told = MakeMove(move, ply, inCheck);
+        EXPECT_EQ(told, legal) << text << " at ply " << int(ply);
+        const Side opponent = Side(1 - mover);
+        if (told) {
+            EXPECT_FALSE(IsAttacked(mover, std::uint8_t(ply + 1), NoSquare)) << text;
+            EXPECT_EQ(GivesCheck(move, ply), IsAttacked(opponent, std::uint8_t(ply + 1), NoSquare)) << text;
+            UnmakeMove(move, ply);
+        }
+        const bool quiescence = MakeQuiescenceMove(move, ply);
+        EXPECT_EQ(quiescence, legal) << text << " at ply " << int(ply);
+        if (quiescence) {
+            EXPECT_EQ(GivesCheck(move, ply), IsAttacked(opponent, std::uint8_t(ply + 1), NoSquare)) << text;
+            UnmakeMove(move, ply);
+        }
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0) << text;
+        if (::testing::Test::HasFailure()) return leaves;
+
+        if (!legal) continue;
+        if (depth == 1) {
+            ++leaves;
+            continue;
+        }
+        MakeMove(move, ply);
+        leaves += LegalityWalk(depth - 1, std::uint8_t(ply + 1));
+        UnmakeMove(move, ply);
+    }
+    return leaves;
+}
+
+class Legality : public Make, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(Legality, LineThroughTheLeftSquareAgreesWithTheFullAttackTest) {
+    const WalkCase& c = GetParam();
+    Load(c.fen);
+    EXPECT_EQ(LegalityWalk(c.depth, 0), c.leaves) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, Legality,
+    ::testing::Values(
+        WalkCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
+        WalkCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
+        WalkCase{"Endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
+        WalkCase{"Pins", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", 3, 8391},
+        // Both checkers at once: only the king may move.
+        WalkCase{"DoubleCheck", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 4, 34180},
+        // Pieces that uncover checks on the enemy king, and a knight that may not move.
+        WalkCase{"DiscoveredCheck", "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1", 4, 31961},
+        // En passant that would bare the king along the rank, along a diagonal, or gives check.
+        WalkCase{"EnPassantBaresTheRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 5, 185429},
+        WalkCase{"EnPassantBaresTheDiagonal", "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1", 5, 135655},
+        WalkCase{"EnPassantGivesCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 5, 206379},
+        // Castling through and out of attacked squares, and castling that gives check.
+        WalkCase{"CastlingThroughCheck", "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 3, 50509},
+        WalkCase{"CastlingRights", "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", 3, 27826},
+        WalkCase{"CastlingGivesCheck", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 5, 120330},
+        // Promoting out of check, and a self-stalemate.
+        WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 5, 266199},
+        WalkCase{"Stalemates", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Make, DoubleStepSetsEpSquareOnlyBesideAnEnemyPawn) {
