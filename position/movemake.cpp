@@ -322,8 +322,10 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     const Square from = FromOf(move), to = ToOf(move);
     const Square king = PlyStack[ply + 1].kingSquare[S::Them];
     const Piece moved = Board[to];
-    if (TypeOf(moved) == King || (TypeOf(moved) == Pawn && PromotionOf(move) == 0 && CapturedOf(move) != 0 &&
-                                  to == PlyStack[ply].epSquare))
+    // Castling also moves a rook, en passant empties a second square.
+    const bool castling = TypeOf(moved) == King && from == S::KingHome && (to == S::ShortEnd || to == S::LongEnd);
+    if (castling || (TypeOf(moved) == Pawn && PromotionOf(move) == 0 && CapturedOf(move) != 0 &&
+                     to == PlyStack[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     // The piece on the target.
     const int step = LineStep(to, king);
@@ -347,7 +349,7 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
         case Bishop:
             if (step != 0 && !straight && ClearLine(to, king, step)) return true;
             break;
-        default:
+        default:  // a king never checks by itself
             break;
     }
     // A slider uncovered behind the square left.

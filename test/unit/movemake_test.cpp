@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"DoubleCheck", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 4, 34180},
         // Pieces that uncover checks on the enemy king, and a knight that may not move.
         WalkCase{"DiscoveredCheck", "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1", 4, 31961},
+        // A king stepping off the line of its own rook or bishop checks the other king.
+        WalkCase{"KingUncoversRank", "8/8/8/8/R2K3k/8/8/8 w - - 0 1", 4, 8193},
+        WalkCase{"KingUncoversDiagonal", "8/6k1/8/8/3K4/8/1B6/8 w - - 0 1", 4, 5476},
         // En passant that would bare the king along the rank, along a diagonal, or gives check.
         WalkCase{"EnPassantBaresTheRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 5, 185429},
         WalkCase{"EnPassantBaresTheDiagonal", "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1", 5, 135655},
