@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "frontend/util.h"
+#include "platform/platform.h"
 
 std::uint64_t PieceKeys[13][128];
 std::uint64_t CastleKeys[5];
@@ -152,16 +153,16 @@ bool AllocateTables() {
     const std::int32_t optionMb = HashSizeMb < SmallestHashMb ? SmallestHashMb : HashSizeMb;
     if (!SizeTables(optionMb, sizes)) return false;
     // The new memory is taken before the old is given back, so that a refusal leaves the
-    // previous tables in use. calloc hands it over all zero: every slot already empty.
-    auto* main = static_cast<TableEntry*>(std::calloc(std::size_t(sizes.mainCount), sizeof(TableEntry)));
-    auto* pawns = static_cast<PawnEntry*>(std::calloc(std::size_t(sizes.pawnCount), sizeof(PawnEntry)));
+    // previous tables in use. It comes all zero: every slot already empty.
+    auto* main = static_cast<TableEntry*>(AllocateTableMemory(std::size_t(sizes.mainCount), sizeof(TableEntry)));
+    auto* pawns = static_cast<PawnEntry*>(AllocateTableMemory(std::size_t(sizes.pawnCount), sizeof(PawnEntry)));
     if (main == nullptr || pawns == nullptr) {
-        std::free(main);
-        std::free(pawns);
+        FreeTableMemory(main);
+        FreeTableMemory(pawns);
         return false;
     }
-    std::free(TranspositionTable);
-    std::free(PawnTable);
+    FreeTableMemory(TranspositionTable);
+    FreeTableMemory(PawnTable);
     TranspositionTable = main;
     PawnTable = pawns;
     PawnTableMb = sizes.pawnMb;

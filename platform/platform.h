@@ -47,6 +47,13 @@ void WaitForThread(ThreadId thread);
 // The command loop's pause after reading a line while a search thread still runs.
 void PauseWhileSearching();
 
+// Memory of count elements of size bytes each, all zero, for the hash tables; nullptr
+// when it cannot be had. Linux backs large tables with huge pages where the kernel
+// allows it, which spares the search a page walk on most probes. Give it back with
+// FreeTableMemory.
+void* AllocateTableMemory(std::size_t count, std::size_t size);
+void FreeTableMemory(void* memory);
+
 // Sleeps for about ms milliseconds.
 void SleepMs(int ms);
 

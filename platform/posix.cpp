@@ -1,6 +1,7 @@
 // platform/posix.cpp: the Linux side of the platform layer.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -76,6 +77,23 @@ bool ThreadHasEnded(ThreadId thread) { return pthread_tryjoin_np(pthread_t(threa
 void WaitForThread(ThreadId thread) { pthread_join(pthread_t(thread), nullptr); }
 
 void PauseWhileSearching() {}
+
+void* AllocateTableMemory(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    const std::size_t bytes = count * size;
+    if (bytes < HugePage) return std::calloc(count, size);
+    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* memory = std::aligned_alloc(HugePage, rounded);
+    if (memory == nullptr) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(memory, rounded, MADV_HUGEPAGE);  // a hint: refused, the table is just slower
+#endif
+    std::memset(memory, 0, bytes);
+    return memory;
+}
+
+void FreeTableMemory(void* memory) { std::free(memory); }
 
 void SleepMs(int ms) {
     timespec pause{ms / 1000, long(ms % 1000) * 1000000L};

@@ -150,6 +150,10 @@ void WaitForThread(ThreadId thread) {
 
 void PauseWhileSearching() { Sleep(16); }
 
+void* AllocateTableMemory(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+
+void FreeTableMemory(void* memory) { std::free(memory); }
+
 void SleepMs(int ms) { Sleep(ms < 0 ? 0 : DWORD(ms)); }
 
 void ExitNow(int status) {
