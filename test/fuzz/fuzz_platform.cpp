@@ -63,6 +63,9 @@ void SleepMs(int ms) {
     nanosleep(&pause, nullptr);
 }
 void ExitNow(int status) { throw FuzzExit{status}; }
+// Plain zeroed memory: the sanitizers watch its bounds like any other heap block.
+void* AllocateTableMemory(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+void FreeTableMemory(void* memory) { std::free(memory); }
 
 void FuzzStartUp() {
     SeedRandom(1);
