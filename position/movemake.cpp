@@ -124,10 +124,20 @@ inline bool ExposedThrough(Square king, Square from) {
     return straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
 }
 
-// moverInCheck false promises that the mover's king is not attacked before the move;
-// true always gives the full attack test.
+// What a make knows of its mover's king before the move; Unknown gives the full attack test.
+enum class KingState { Unknown, InCheck, OutOfCheck };
+
+// A king in check stays attacked after a move of another piece (not en passant) whose
+// target is neither on a line from the king nor a knight's jump away: such a move can
+// neither take the checker nor step between it and the king.
+inline bool CannotEvade(Square king, Square to) {
+    const int d = to - king;
+    return LineStep(king, to) == 0 && d != 14 && d != -14 && d != 18 && d != -18 && d != 31 && d != -31 &&
+           d != 33 && d != -33;
+}
+
 template <Side Us, MakeLevel Level>
-bool MakeFor(Move move, std::uint8_t ply, bool moverInCheck = true) {
+bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
     using S = MoveSide<Us>;
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
@@ -236,9 +246,14 @@ bool MakeFor(Move move, std::uint8_t ply, bool moverInCheck = true) {
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
 
-    const bool exposed = moverInCheck || TypeOf(moved) == King || (to == ep && captured != 0 && TypeOf(moved) == Pawn)
-                             ? IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)
-                             : ExposedThrough<Us>(next.kingSquare[Us], from);
+    const Square king = next.kingSquare[Us];
+    bool exposed;
+    if (before == KingState::Unknown || TypeOf(moved) == King || (to == ep && captured != 0 && TypeOf(moved) == Pawn))
+        exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
+    else if (before == KingState::OutOfCheck)
+        exposed = ExposedThrough<Us>(king, from);
+    else
+        exposed = CannotEvade(king, to) || IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     if (exposed) {
         UnmakeFor<Us>(move, ply);
         return false;
@@ -254,14 +269,16 @@ bool MakeMove(Move move, std::uint8_t ply) {
 }
 
 bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply, moverInCheck)
-                                       : MakeFor<Black, MakeLevel::Full>(move, ply, moverInCheck);
+    const KingState before = moverInCheck ? KingState::InCheck : KingState::OutOfCheck;
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply, before)
+                                       : MakeFor<Black, MakeLevel::Full>(move, ply, before);
 }
 
 bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
-    return state.side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply, state.inCheck)
-                               : MakeFor<Black, MakeLevel::Quiescence>(move, ply, state.inCheck);
+    const KingState before = state.inCheck ? KingState::InCheck : KingState::OutOfCheck;
+    return state.side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply, before)
+                               : MakeFor<Black, MakeLevel::Quiescence>(move, ply, before);
 }
 
 bool MakeLeafMove(Move move, std::uint8_t ply) {

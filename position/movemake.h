@@ -11,9 +11,10 @@ bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or la
 bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
-// knows so looks along that line alone. MakeQuiescenceMove trusts inCheck of record ply,
-// which the quiescence search sets for every record it makes moves from; this MakeMove
-// is told whether the mover is in check before the move (true: the full attack test).
+// knows so looks along that line alone; a mover in check whose move lands off every line
+// and knight's jump from its king stays in check. MakeQuiescenceMove trusts inCheck of
+// record ply, which the quiescence search sets for every record it makes moves from; this
+// MakeMove is told whether the mover is in check before the move, and must be told right.
 bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck);
 
 // What the leaf make needs to judge the moves of record ply without looking for

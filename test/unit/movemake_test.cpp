@@ -237,6 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"CastlingThroughCheck", "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 3, 50509},
         WalkCase{"CastlingRights", "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", 3, 27826},
         WalkCase{"CastlingGivesCheck", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 5, 120330},
+        // A knight checking from each of its eight jumps, taken by a rook.
+        WalkCase{"KnightCheckTakenOnB5", "7k/8/8/1n6/3K4/8/8/1R6 w - - 0 1", 2, 66},
+        WalkCase{"KnightCheckTakenOnF3", "7k/8/8/8/3K4/5n2/8/5R2 w - - 0 1", 2, 80},
+        WalkCase{"KnightCheckTakenOnF5", "7k/8/8/5n2/3K4/8/8/5R2 w - - 0 1", 2, 80},
+        WalkCase{"KnightCheckTakenOnB3", "7k/8/8/8/3K4/1n6/8/1R6 w - - 0 1", 2, 66},
+        WalkCase{"KnightCheckTakenOnC6", "7k/8/2n5/8/3K4/8/8/2R5 w - - 0 1", 2, 80},
+        WalkCase{"KnightCheckTakenOnE2", "7k/8/8/8/3K4/8/4n3/4R3 w - - 0 1", 2, 66},
+        WalkCase{"KnightCheckTakenOnE6", "7k/8/4n3/8/3K4/8/8/4R3 w - - 0 1", 2, 80},
+        WalkCase{"KnightCheckTakenOnC2", "7k/8/8/8/3K4/8/2n5/2R5 w - - 0 1", 2, 66},
         // Promoting out of check, and a self-stalemate.
         WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 5, 266199},
         WalkCase{"Stalemates", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527}),
