@@ -68,9 +68,9 @@ inline bool PawnReachedSeventh(Move previous) {
     return (cell == WhitePawn && to > 0x5F) || (cell == BlackPawn && to < 0x18);
 }
 
-inline bool InCheckAfterMove(std::uint8_t ply) {
+inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
     PlyState& next = PlyStack[ply + 1];
-    next.inCheck = IsAttacked(Side(next.side), std::uint8_t(ply + 1), NoSquare);
+    next.inCheck = GivesCheck(move, ply);
     return next.inCheck;
 }
 
@@ -196,7 +196,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
         PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);  // the child's stand pat reads it
-        const bool givesCheck = InCheckAfterMove(ply);
+        const bool givesCheck = InCheckAfterMove(m, ply);
 
         // Delta pruning
         if (nullWindow && !node.inCheck && !givesCheck) {
@@ -322,7 +322,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
 
         // 7.2 Make
-        if (!MakeMove(m, ply)) continue;
+        if (!MakeMove(m, ply, node.inCheck)) continue;
         ++legalCount;
         // The child probes the table, or at the horizon evaluates: fetch its slot early.
         if (depth > 1)
@@ -331,7 +331,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
 
         // 7.3 Extensions: one ply at most
-        const bool givesCheck = InCheckAfterMove(ply);
+        const bool givesCheck = InCheckAfterMove(m, ply);
         const bool extended = node.mateThreat || IsRecapture(previous, m) || givesCheck ||
                               PawnReachedSeventh(previous) || PromotionOf(m) != NoPiece;
         int newDepth = extended ? depth : childDepth;
@@ -438,7 +438,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     const int count = root.moveCount;
     for (int i = 1; i <= count; ++i) {
         const Move m = MoveStack.moves[RootOrder[i]];
-        if (!MakeMove(m, ply)) {
+        if (!MakeMove(m, ply, root.inCheck)) {
             RootScores[i] = -Infinity;
             continue;
         }
@@ -449,7 +449,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
         int newDepth = depth - 1;
         if (IsRecapture(root.lastMove, m)) ++newDepth;
         if (PromotionOf(m) != NoPiece) ++newDepth;
-        if (InCheckAfterMove(ply)) ++newDepth;
+        if (InCheckAfterMove(m, ply)) ++newDepth;
 
         local.words[0] = 0;
         std::int32_t score;
