@@ -76,6 +76,13 @@ std::string NextWord(std::string& rest, char separator) {
     return word;
 }
 
+std::string NextWord(std::string_view& rest, char separator) {
+    const std::size_t at = rest.find(separator);
+    std::string word(rest.substr(0, at));
+    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+    return word;
+}
+
 std::string ToUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out)

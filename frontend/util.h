@@ -34,6 +34,9 @@ void Diagnose(std::string_view text);
 
 // Cuts the first word off rest at the first separator and drops that separator.
 std::string NextWord(std::string& rest, char separator);
+// The same cut on a view of the line, which only moves the view's start: a loop over
+// the words of a long line stays linear.
+std::string NextWord(std::string_view& rest, char separator);
 
 // ASCII-only case changes; other bytes stay as they are.
 std::string ToUpper(std::string_view text);

@@ -188,8 +188,9 @@ void PositionCommand(std::string& rest) {
         LoadFen(StartFen);
     }
     if (!rest.empty()) NextWord(rest, ' ');  // "moves", whatever it says
-    while (!rest.empty()) {
-        const std::string sent = NextWord(rest, ' ');
+    std::string_view moves(rest);
+    while (!moves.empty()) {
+        const std::string sent = NextWord(moves, ' ');
         Square from = 0, to = 0;
         PieceType promotion = NoPiece;
         if (!ParseMoveText(ToUpper(sent), from, to, promotion))

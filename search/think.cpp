@@ -642,8 +642,9 @@ void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount) {
 
 void ReadGoLimits(std::string& rest) {
     ResetSearchLimits();
-    while (!rest.empty()) {
-        const std::string word = ToLower(NextWord(rest, ' '));
+    std::string_view words(rest);
+    while (!words.empty()) {
+        const std::string word = ToLower(NextWord(words, ' '));
         std::int32_t* field = nullptr;
         std::uint8_t* smallField = nullptr;
         if (word == "depth") smallField = &SearchLimits.depth;
@@ -661,7 +662,7 @@ void ReadGoLimits(std::string& rest) {
 
         if (word == "wtime" || word == "btime") SearchLimits.clockGiven = true;
         if (word == "movetime") SearchLimits.movetimeGiven = true;
-        const std::string number = NextWord(rest, ' ');
+        const std::string number = NextWord(words, ' ');
         std::int32_t value = 0;
         if (!ParseInteger(number, value)) {
             Diagnose("go: " + word + " needs a whole number, not '" + number + "'");

@@ -20,6 +20,10 @@ TEST_P(NextWordCases, CutsOneWordAndOneSeparator) {
     std::string rest = c.rest;
     EXPECT_EQ(NextWord(rest, c.separator), c.word);
     EXPECT_EQ(rest, c.restAfter);
+    // The cut on a view of the line gives the same word and the same rest.
+    std::string_view view = c.rest;
+    EXPECT_EQ(NextWord(view, c.separator), c.word);
+    EXPECT_EQ(view, c.restAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
