@@ -11,10 +11,19 @@
 std::atomic<bool> StopFlag{false};
 std::atomic<bool> PonderSearch{false};
 std::atomic<bool> PonderOption{true};
+std::atomic<bool> SearchAnswered{false};
 ThreadId SearchThreadId = 0;
 
 bool SearchRunning() {
-    if (SearchThreadId != 0 && ThreadHasEnded(SearchThreadId)) SearchThreadId = 0;
+    if (SearchThreadId == 0) return false;
+    // A command that follows the bestmove line belongs after the search, even when the
+    // thread has not quite returned yet.
+    if (SearchAnswered.load(std::memory_order_relaxed)) {
+        WaitForThread(SearchThreadId);
+        SearchThreadId = 0;
+        return false;
+    }
+    if (ThreadHasEnded(SearchThreadId)) SearchThreadId = 0;
     return SearchThreadId != 0;
 }
 

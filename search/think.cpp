@@ -619,6 +619,9 @@ void SearchThread() {
     // 6. Answer
     LineBuffer out;
     BuildBestmove(out, best, legalCount);
+    // Raised before the line goes out, so that whatever the controller sends once it has
+    // read it finds the search answered (the loop then joins this thread first).
+    SearchAnswered.store(true, std::memory_order_relaxed);
     WriteLine(out.View());
 }
 
@@ -678,6 +681,7 @@ void ReadGoLimits(std::string& rest) {
 void GoCommand(std::string& rest) {
     ReadGoLimits(rest);
     StopFlag.store(false, std::memory_order_relaxed);
+    SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);
     if (SearchThreadId == 0) Diagnose("go: the search thread could not be started");
 }

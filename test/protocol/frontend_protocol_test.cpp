@@ -100,3 +100,18 @@ TEST(Frontend, CrBetweenCommandsOnOnePhysicalLine) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(5s), 0);
 }
+
+// A command sent the moment bestmove arrives comes after the search, even while the
+// search thread is still on its way out; commands refused during a search must not be
+// dropped then.
+TEST(Frontend, CommandsRightAfterBestmoveAreHandled) {
+    EngineProcess engine;
+    for (int round = 0; round < 1000; ++round) {
+        engine.Send("go depth 1");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 10s)) << "round " << round << "\n" << engine.Transcript();
+        engine.Send("eval");
+        ASSERT_TRUE(engine.WaitForPrefix("Evaluation: ", 10s)) << "round " << round << "\n" << engine.Transcript();
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(5s), 0);
+}
