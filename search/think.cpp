@@ -24,7 +24,11 @@ bool MateWhilePondering = false;
 
 namespace {
 
-constexpr std::int64_t PollInterval = 100000;  // nodes between two looks at the clock
+constexpr std::int64_t PollInterval = 100000;  // nodes between two progress reports
+// Nodes between two looks at the clock for the time limit. 100000 nodes are ~0.1 s here
+// and longer than the budgets of a nearly spent clock, which then drained the clock and
+// lost on time; 1024 nodes are well under a millisecond.
+constexpr std::int64_t ClockInterval = 1024;
 constexpr std::int32_t NoFutilityBase = 100000;
 constexpr int MaxDepth = 50;                   // deepest iteration
 constexpr std::int32_t IllegalRootScore = -1000;
@@ -41,8 +45,13 @@ constexpr std::int32_t ReduceTwiceRatio = 4915;     // from depth 8
 inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
 inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }
 
-// One node more; at every PollInterval-th node the poll decides whether to stop.
-inline bool CountNodeAndPoll() { return ++NodeCount % PollInterval == 0 && PollStop(); }
+// One node more; at every PollInterval-th node the poll decides whether to stop and
+// reports, and in between every ClockInterval-th node looks at the time limit alone.
+inline bool CountNodeAndPoll() {
+    ++NodeCount;
+    if ((NodeCount & (ClockInterval - 1)) != 0 && NodeCount % PollInterval != 0) return false;
+    return NodeCount % PollInterval == 0 ? PollStop() : TimeIsUp(ElapsedMs());
+}
 
 // line = child line with move appended as the new last word. A line never grows past
 // its capacity: the node at MaxListPly adds nothing, so the root's line holds at most
@@ -120,12 +129,17 @@ long long PonderShare(long long value) { return (long long)((long double)value *
 
 }  // namespace
 
-bool PollStop() {
-    const std::int64_t elapsed = ElapsedMs();
+bool TimeIsUp(std::int64_t elapsed) {
     if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering)) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;
     }
+    return false;
+}
+
+bool PollStop() {
+    const std::int64_t elapsed = ElapsedMs();
+    if (TimeIsUp(elapsed)) return true;
     if (elapsed != 0) {
         LastNps = std::int64_t(double(NodeCount) / double(elapsed) * 1000.0);
         LineBuffer out;

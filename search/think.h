@@ -51,6 +51,9 @@ bool IsRepetition(std::uint8_t ply);
 // The poll a node runs at every 100000th node: true (and StopFlag set) when the search
 // must stop; otherwise it reports "info nodes N nps X" once time has passed.
 bool PollStop();
+// The time-limit half of the poll, also asked every 1024th node: true (and StopFlag set)
+// when the budget is spent, or a mate found while pondering is to be answered.
+bool TimeIsUp(std::int64_t elapsed);
 // "cp N", "mate N" or "mate -N" for a root score, appended to out.
 void AppendScoreText(LineBuffer& out, std::int32_t score);
 

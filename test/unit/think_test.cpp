@@ -375,6 +375,19 @@ TEST_F(Think, PollStopsOnceTheBudgetIsSpent) {
     EXPECT_TRUE(StopFlag.load());
 }
 
+// A spent budget is seen within about a thousand nodes, not only at the next report:
+// with a nearly empty clock the report interval alone is longer than the budget.
+TEST_F(Think, SpentBudgetStopsTheSearchBeforeTheFirstReport) {
+    TimeBudget = 1;
+    StartTime = ClockMicros() - 5 * 1000;
+    PvLine line;
+    line.words[0] = 0;
+    AlphaBeta(-100000, 100000, 8, 0, true, line);
+    EXPECT_TRUE(StopFlag.load());
+    EXPECT_GT(NodeCount, 0);
+    EXPECT_LE(NodeCount, 2048);
+}
+
 TEST_F(Think, PollReportsSpeedWhileTimeRemainsOrWithoutABudget) {
     NodeCount = 300000;
     StartTime = ClockMicros() - 2000 * 1000;
