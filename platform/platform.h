@@ -48,9 +48,9 @@ void WaitForThread(ThreadId thread);
 void PauseWhileSearching();
 
 // Memory of count elements of size bytes each, all zero, for the hash tables; nullptr
-// when it cannot be had. Linux backs large tables with huge pages where the kernel
-// allows it, which spares the search a page walk on most probes. Give it back with
-// FreeTableMemory.
+// when it cannot be had. It takes real memory only as it is written. Linux backs it
+// with huge pages where the kernel allows it, which spares the search a page walk on
+// most probes. Give it back with FreeTableMemory.
 void* AllocateTableMemory(std::size_t count, std::size_t size);
 void FreeTableMemory(void* memory);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,22 +79,40 @@ void WaitForThread(ThreadId thread) { pthread_join(pthread_t(thread), nullptr); 
 
 void PauseWhileSearching() {}
 
+namespace {
+// Where a table's mapping starts and how long it is, kept just below the table.
+struct TableMapping {
+    void* base;
+    std::size_t length;
+};
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+}  // namespace
+
 void* AllocateTableMemory(std::size_t count, std::size_t size) {
-    if (size != 0 && count > SIZE_MAX / size) return nullptr;
-    constexpr std::size_t HugePage = std::size_t(2) << 20;
-    const std::size_t bytes = count * size;
-    if (bytes < HugePage) return std::calloc(count, size);
-    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-    void* memory = std::aligned_alloc(HugePage, rounded);
-    if (memory == nullptr) return nullptr;
+    if (size != 0 && count > (SIZE_MAX - 2 * HugePage) / size) return nullptr;
+    // A fresh anonymous mapping reads as zero and takes memory only where it is written,
+    // so a table costs what the search touches; one huge page more leaves room to align
+    // the table on a huge page with its mapping record below it.
+    const std::size_t rounded = (count * size + HugePage - 1) / HugePage * HugePage;
+    const std::size_t length = rounded + HugePage;
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(base) + sizeof(TableMapping);
+    char* table = reinterpret_cast<char*>((first + HugePage - 1) / HugePage * HugePage);
 #ifdef MADV_HUGEPAGE
-    madvise(memory, rounded, MADV_HUGEPAGE);  // a hint: refused, the table is just slower
+    madvise(table, rounded, MADV_HUGEPAGE);  // a hint: refused, the table is just slower
 #endif
-    std::memset(memory, 0, bytes);
-    return memory;
+    const TableMapping mapping{base, length};
+    std::memcpy(table - sizeof(TableMapping), &mapping, sizeof mapping);
+    return table;
 }
 
-void FreeTableMemory(void* memory) { std::free(memory); }
+void FreeTableMemory(void* memory) {
+    if (memory == nullptr) return;
+    TableMapping mapping;
+    std::memcpy(&mapping, static_cast<char*>(memory) - sizeof(TableMapping), sizeof(TableMapping));
+    munmap(mapping.base, mapping.length);
+}
 
 void SleepMs(int ms) {
     timespec pause{ms / 1000, long(ms % 1000) * 1000000L};
