@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Speed of the Release build, as medians of several runs: TEST's depth 6 time and leaves
-# per second, bench's nodes per second (and its node total, the signature), and the time
+# per second, perft 5 of the Kiwipete middlegame in leaves per second, bench's nodes per second (and its node total, the signature), and the time
 # to finish depth 10 from the start position and from two middlegames.
 #
 #   tools/bench.sh [-n RUNS]                  the engine ENGINE (default build/linux-x64/kovrant)
@@ -24,6 +24,7 @@ fi
 START_FEN="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 MIDDLE1_FEN="r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"
 MIDDLE2_FEN="r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8"
+KIWIPETE_FEN="r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 
 work=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/kovrant-bench.XXXXXX")}
 cleanup() {
@@ -59,6 +60,12 @@ measure() {
         # The Windows build may print a decimal comma; this script reads the Linux one.
         echo "test_s $(sed 's/.* Time=\([^ ]*\).*/\1/' <<<"$line")" >>"$out"
         echo "test_lps $(sed 's/.* NPS=\([^ ]*\).*/\1/' <<<"$line")" >>"$out"
+    fi
+    start=$(now_ms)
+    line=$(printf 'position fen %s\nperft 5\nquit\n' "$KIWIPETE_FEN" | "$engine" 2>/dev/null |
+        sed -n 's/^Nodes searched: //p' || true)
+    if [ -n "$line" ]; then
+        echo "kiwipete_lps $(awk -v n="$line" -v ms=$(($(now_ms) - start)) 'BEGIN { printf "%.0f", n / (ms > 0 ? ms : 1) * 1000 }')" >>"$out"
     fi
     line=$(printf 'bench\nquit\n' | "$engine" 2>/dev/null | grep -E '^Nodes( searched|/second):' || true)
     if [ -n "$line" ]; then
@@ -111,9 +118,9 @@ for ((run = 1; run <= runs; run++)); do
     for i in "${!engines[@]}"; do measure "${engines[$i]}" "$work/results.$i"; done
 done
 
-figures=(test_s test_lps bench_nps bench_nodes d10_start_s d10_middle1_s d10_middle2_s)
+figures=(test_s test_lps kiwipete_lps bench_nps bench_nodes d10_start_s d10_middle1_s d10_middle2_s)
 declare -A titles=(
-    [test_s]="TEST depth 6 (s)" [test_lps]="TEST depth 6 leaves/s" [bench_nps]="bench nodes/s"
+    [test_s]="TEST depth 6 (s)" [test_lps]="TEST depth 6 leaves/s" [kiwipete_lps]="Kiwipete perft 5 leaves/s" [bench_nps]="bench nodes/s"
     [bench_nodes]="bench nodes (signature)" [d10_start_s]="depth 10, start (s)"
     [d10_middle1_s]="depth 10, middlegame 1 (s)" [d10_middle2_s]="depth 10, middlegame 2 (s)")
 
