@@ -5,33 +5,40 @@ namespace {
 
 // Off-board cells hold 0, so a cell read one step off the edge never matches an
 // attacker; only the ray walks need the 0x88 test to know where to stop.
+template <int Step>
+constexpr bool StraightStep = Step == 1 || Step == -1 || Step == 16 || Step == -16;
+
+// True when cell holds an enemy slider that moves along this line.
 template <Side Us, int Step>
-inline bool RookLine(Square s) {
+constexpr bool SlidesAlong(Piece cell) {
     constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
-    Square t = Square(s + Step);
-    Piece cell = Board[t];
-    if (cell == (Them | King)) return true;
-    while (cell == Empty && OnBoard(t)) {
-        t = Square(t + Step);
-        cell = Board[t];
-    }
-    return (cell | 1) == (Them | Rook);  // a rook or a queen
+    return StraightStep<Step> ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
 }
 
+// Walks the line from s: true when its first piece attacks s (an adjacent king, or a
+// pawn striking along it, or a slider of the line's kind); t and cell end on that piece
+// (a 0 cell off the board).
 template <Side Us, int Step>
-inline bool BishopLine(Square s) {
+inline bool LineAttack(Square s, Square& t, Piece& cell) {
     constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
     // A pawn attacks towards the side it moves: black pawns strike downwards.
-    constexpr bool PawnStrikesHere = Us == White ? Step > 0 : Step < 0;
-    Square t = Square(s + Step);
-    Piece cell = Board[t];
+    constexpr bool PawnStrikesHere = !StraightStep<Step> && (Us == White ? Step > 0 : Step < 0);
+    t = Square(s + Step);
+    cell = Board[t];
     if (cell == (Them | King)) return true;
     if (PawnStrikesHere && cell == (Them | Pawn)) return true;
     while (cell == Empty && OnBoard(t)) {
         t = Square(t + Step);
         cell = Board[t];
     }
-    return cell == (Them | Bishop) || cell == (Them | Queen);
+    return SlidesAlong<Us, Step>(cell);
+}
+
+template <Side Us, int Step>
+inline bool AttackedAlong(Square s) {
+    Square t;
+    Piece cell;
+    return LineAttack<Us, Step>(s, t, cell);
 }
 
 template <Side Us>
@@ -42,9 +49,9 @@ bool AttackedFor(Square s) {
                           (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
                           (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
     if (byKnight) return true;
-    return RookLine<Us, +1>(s) || RookLine<Us, -1>(s) || RookLine<Us, +16>(s) || RookLine<Us, -16>(s) ||
-           BishopLine<Us, +15>(s) || BishopLine<Us, -15>(s) || BishopLine<Us, +17>(s) ||
-           BishopLine<Us, -17>(s);
+    return AttackedAlong<Us, +1>(s) || AttackedAlong<Us, -1>(s) || AttackedAlong<Us, +16>(s) ||
+           AttackedAlong<Us, -16>(s) || AttackedAlong<Us, +15>(s) || AttackedAlong<Us, -15>(s) ||
+           AttackedAlong<Us, +17>(s) || AttackedAlong<Us, -17>(s);
 }
 
 }  // namespace
@@ -58,32 +65,20 @@ namespace {
 
 // One line from the king: an attacker on it gives check; otherwise, when its first piece
 // is ours and the next one beyond is an enemy slider of the line's kind, that piece is
-// pinned. The attack test is RookLine / BishopLine's, so the check answer is IsAttacked's.
+// pinned. The attack test is LineAttack, IsAttacked's own, so the check answer is the same.
 template <Side Us, int Step>
 inline bool CheckOrPinOnLine(Square king, std::uint64_t& pinned) {
     constexpr Piece Own = Us == White ? WhiteBit : BlackBit;
-    constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
-    constexpr bool Straight = Step == 1 || Step == -1 || Step == 16 || Step == -16;
-    constexpr bool PawnStrikesHere = !Straight && (Us == White ? Step > 0 : Step < 0);
-    const auto slides = [](Piece cell) {
-        return Straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
-    };
-    Square t = Square(king + Step);
-    Piece cell = Board[t];
-    if (cell == (Them | King)) return true;
-    if (PawnStrikesHere && cell == (Them | Pawn)) return true;
-    while (cell == Empty && OnBoard(t)) {
-        t = Square(t + Step);
-        cell = Board[t];
-    }
-    if (slides(cell)) return true;
+    Square t;
+    Piece cell;
+    if (LineAttack<Us, Step>(king, t, cell)) return true;
     if (cell & Own) {  // off the board the walk ends on a 0 cell
         const Square shield = t;
         do {
             t = Square(t + Step);
             cell = Board[t];
         } while (cell == Empty && OnBoard(t));
-        if (slides(cell)) pinned |= Bit64(shield);
+        if (SlidesAlong<Us, Step>(cell)) pinned |= Bit64(shield);
     }
     return false;
 }
