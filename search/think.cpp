@@ -537,7 +537,10 @@ void ComputeTimeBudget(bool ponder) {
 
     if (limits.movetime != 0) TimeBudget = Saturate((long long)limits.movetime - 300);
     if (remaining > 0) {
-        long long soft = (inc * (mtg - 1) + remaining) / mtg - 500;
+        // The share less a 500 ms reserve, but never under half the share: on a short
+        // clock the reserve alone would leave nothing, and every search would end at depth 6.
+        const long long share = (inc * (mtg - 1) + remaining) / mtg;
+        long long soft = std::max(share - 500, share / 2);
         if (ponder) soft = PonderShare(soft);
         soft = std::min(soft, remaining);
         long long budget;

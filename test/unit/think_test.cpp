@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eval/eval.h"
@@ -278,12 +279,25 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"MoveTime1", "movetime 1", White, 1, 0},
         BudgetCase{"MoveTimeZero", "movetime 0", White, 1, 0},
         BudgetCase{"MoveTimeNegative", "movetime -40", White, 1, 0},
-        BudgetCase{"OneSecond", "wtime 1000 btime 1000", White, 100, 50},
-        BudgetCase{"SmallClockBeatsMoveTime", "wtime 1000 movetime 5000", White, 100, 50},
+        BudgetCase{"OneSecond", "wtime 1000 btime 1000", White, 11, 11},
+        BudgetCase{"SmallClockBeatsMoveTime", "wtime 1000 movetime 5000", White, 11, 11},
         BudgetCase{"SixtyMilliseconds", "wtime 60", White, 6, 3},
         BudgetCase{"ClockZero", "wtime 0 btime 0", White, 1, 0},
         BudgetCase{"OnlyTheOpponentsClock", "btime 60000", White, 1, 0},
-        BudgetCase{"PonderOneSecond", "wtime 1000 ponder", White, 100, 50}));
+        BudgetCase{"PonderOneSecond", "wtime 1000 ponder", White, 26, 12},
+        // A short clock: the soft limit is half the share where the 500 ms reserve would
+        // leave less, so a blitz search does not end at depth 6 with its clock unused.
+        BudgetCase{"TenSecondsAndATenth", "wtime 10000 winc 100", White, 3700, 210},
+        BudgetCase{"ThreeSeconds", "wtime 3000", White, 400, 45},
+        BudgetCase{"OneAndAHalfSeconds", "wtime 1500", White, 20, 20},
+        BudgetCase{"OneSecondAndAHundredth", "wtime 1000 winc 10", White, 16, 16},
+        BudgetCase{"MovesToGoOnAShortClock", "wtime 5000 movestogo 10", White, 213, 213},
+        BudgetCase{"MovesToGoOneTwoSeconds", "wtime 2000 movestogo 1", White, 425, 425},
+        // a share of 998 ms: 499 beats the reserve's 498; from 1000 ms the reserve rules
+        BudgetCase{"ShareJustUnderOneSecond", "wtime 30240", White, 9480, 499},
+        BudgetCase{"ShareOfOneSecond", "wtime 30300", White, 9500, 500},
+        // no time left over the 300 ms margin: the fallback budget
+        BudgetCase{"ThreeHundredMilliseconds", "wtime 300", White, 30, 15}));
 
 // ---------------------------------------------------------------------------
 // GO words
@@ -430,7 +444,8 @@ TEST_F(Think, PonderAllowanceIsElevenTenthsTruncatedForEveryClock) {
         ReadGoLimits(rest);
         ComputeTimeBudget(true);
         const std::int64_t remaining = wtime - 300;
-        std::int64_t soft = remaining / 2 - 500;
+        const std::int64_t share = remaining / 2;
+        std::int64_t soft = std::max(share - 500, share / 2);
         if (soft <= 0) continue;  // too little time: the fallback budget applies
         soft = std::min(soft * 11 / 10, remaining);
         const std::int64_t budget = std::min(std::max(soft * 11 / 10, soft), remaining);
