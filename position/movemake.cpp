@@ -218,6 +218,11 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
                 Board[S::Victim(ep)] = Empty;
                 if constexpr (Level != MakeLevel::Leaf) pawnKey ^= PawnKeys[S::EnemyPawnRow][S::Victim(ep)];
             }
+            // A new queen is tracked when its side has none on the board; a second queen
+            // stays untracked, as the evaluation knows at most one per side.
+            if constexpr (Level != MakeLevel::Leaf) {
+                if (promotion == Queen && next.queenSquare[Us] == NoSquare) next.queenSquare[Us] = to;
+            }
             break;
         default:
             break;

@@ -135,6 +135,37 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedValue{"SecondQueenHasNoTerms", "4k3/Q7/8/8/8/8/8/3QK3 b - - 0 1", -3384, false}),
     [](const ::testing::TestParamInfo<WorkedValue>& c) { return std::string(c.param.name); });
 
+TEST_F(EvalFixture, PromotedQueenCountsAsAQueen) {
+    // Black's pawn promotes with no queen on the board: the new queen must weigh more
+    // than a rook would, and score as the same position loaded from its FEN, where the
+    // queen is found on the board (the endgame mode, the unit counts and the queen terms).
+    const char* fen = "8/8/8/8/8/2k5/1p6/7K b - - 0 1";
+    Load(fen);
+    GenerateMoves(0);
+    auto after = [&](const char* text, bool quiescence) {
+        Load(fen);
+        GenerateMoves(0);
+        for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
+            char name[6];
+            MoveText(MoveStack.moves[slot], name);
+            if (std::string(name) != text) continue;
+            const Move move = MoveStack.moves[slot];
+            EXPECT_TRUE(quiescence ? MakeQuiescenceMove(move, 0) : MakeMove(move, 0));
+            const std::int32_t score = Evaluate(1, -Infinite, Infinite);  // white to move
+            UnmakeMove(move, 0);
+            return score;
+        }
+        ADD_FAILURE() << "no move " << text;
+        return 0;
+    };
+    for (const bool quiescence : {false, true}) {
+        const std::int32_t queen = after("b2b1q", quiescence);
+        EXPECT_LT(queen, after("b2b1r", quiescence)) << quiescence;
+        EXPECT_EQ(queen, Eval("8/8/8/8/8/2k5/8/1q5K w - - 0 1")) << quiescence;
+        EXPECT_EQ(after("b2b1r", quiescence), Eval("8/8/8/8/8/2k5/8/1r5K w - - 0 1")) << quiescence;
+    }
+}
+
 TEST_F(EvalFixture, AnyPlyRecordCanBeEvaluated) {
     const std::int32_t atRoot = Eval("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1");
     PlyStack[7] = PlyStack[0];
@@ -483,7 +514,7 @@ const WalkDigest Walks[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, 9323, 0xae1a61a8759e9f98u},
     {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2, 2088, 0xb52dcfa5652ab765u},
     {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 46256, 0x270a2d4c113383d0u},
-    {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3, 10004, 0x28f01e54b9d8ec46u},
+    {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3, 10004, 0xb798d32ceba7fd9eu},
     {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9738, 0x62146c88d179a178u},
     {"r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 0 6", 3, 39549, 0x99765dd51403e274u},
     {"1k1r3r/pp6/2n5/8/8/8/PP1Q4/1K1R3R w - - 0 1", 2, 1195, 0x1bec2a4086447878u},
@@ -512,6 +543,27 @@ TEST_F(EvalFixture, EveryPositionOfTheWalksKeepsItsRecordedScore) {
         WalkTree(walk.depth, 0, visit);
         EXPECT_EQ(positions, walk.positions) << walk.fen;
         EXPECT_EQ(digest, walk.digest) << walk.fen << " " << std::hex << digest;
+    }
+}
+
+// A position reached by makes (promotions to a queen included) scores exactly as the
+// same position loaded from its FEN, which finds the queens on the board: the make keeps
+// the queen the evaluation knows. Lines on which a side once had two queens are left
+// out, since only one of them is ever tracked and the one left may be the other.
+TEST_F(EvalFixture, WalkPositionsScoreAsTheirLoadedFens) {
+    for (const WalkDigest& walk : Walks) {
+        std::vector<std::pair<std::string, std::int32_t>> reached;
+        bool hadTwoQueens[8] = {};  // along the line down to each ply of the walk
+        Load(walk.fen);
+        auto keep = [&](std::uint8_t ply) {
+            int queens[2] = {0, 0};
+            for (int s = 0; s < 128; ++s)
+                if (OnBoard(s) && TypeOf(Board[s]) == Queen) ++queens[Board[s] & BlackBit ? 1 : 0];
+            hadTwoQueens[ply] = (ply > 0 && hadTwoQueens[ply - 1]) || queens[0] > 1 || queens[1] > 1;
+            if (!hadTwoQueens[ply]) reached.emplace_back(BoardFen(ply), Evaluate(ply, -Infinite, Infinite));
+        };
+        WalkTree(std::min(walk.depth, 3), 0, keep);
+        for (const auto& [fen, score] : reached) ASSERT_EQ(Eval(fen.c_str()), score) << walk.fen << ": " << fen;
     }
 }
 

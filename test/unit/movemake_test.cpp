@@ -383,11 +383,37 @@ TEST_F(Make, QueenSquareFollowsTheLastMovedQueen) {
     ASSERT_TRUE(MakeMove(EncodeMove(D8, D1, Queen), 0));
     EXPECT_EQ(PlyStack[1].queenSquare[White], NoSquare);
     EXPECT_EQ(PlyStack[1].queenSquare[Black], D1);
-    // Promoting to a queen does not track it.
-    Load("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    ASSERT_TRUE(MakeMove(Find("b7b8q"), 0));
-    EXPECT_EQ(PlyStack[1].queenSquare[White], NoSquare);
-    EXPECT_EQ(PlyStack[1].material[White], 1200);
+}
+
+TEST_F(Make, PromotedQueenIsTrackedOnlyWhenItsSideHasNone) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        Square tracked;  // the mover's queenSquare after the make
+    };
+    for (const Case& c : {Case{"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8q", B8},
+                          Case{"8/8/8/8/8/2k5/1p6/7K b - - 0 1", "b2b1q", B1},
+                          Case{"2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7c8q", C8},
+                          // an under-promotion tracks nothing
+                          Case{"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8r", NoSquare},
+                          // the queen already on the board stays the tracked one
+                          Case{"4k3/1P6/8/8/8/8/8/Q3K3 w - - 0 1", "b7b8q", A1}}) {
+        Load(c.fen);
+        const Side mover = Side(PlyStack[0].side);
+        const Square before = PlyStack[0].queenSquare[mover];
+        const Move move = Find(c.move);
+        Piece board[256];
+        std::memcpy(board, Board, sizeof board);
+        ASSERT_TRUE(MakeMove(move, 0)) << c.move;
+        EXPECT_EQ(PlyStack[1].queenSquare[mover], c.tracked) << c.fen << " " << c.move;
+        UnmakeMove(move, 0);
+        ASSERT_TRUE(MakeQuiescenceMove(move, 0)) << c.move;
+        EXPECT_EQ(PlyStack[1].queenSquare[mover], c.tracked) << "quiescence " << c.fen << " " << c.move;
+        UnmakeMove(move, 0);
+        // The record the move was made from still holds what it held.
+        EXPECT_EQ(PlyStack[0].queenSquare[mover], before);
+        EXPECT_EQ(std::memcmp(board, Board, sizeof board), 0) << c.move;
+    }
 }
 
 TEST_F(Make, IllegalMovesAreTakenBackByEveryVariant) {
