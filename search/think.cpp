@@ -291,7 +291,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             }
             if (!verify || result >= beta) {
                 node.hashBound = LowerBound;
-                StoreEntry(depth, ply, result, node.hashMove);
+                // A fail high that the stop cut short proves nothing: keep it out of the table.
+                if (!Stopped()) StoreEntry(depth, ply, result, node.hashMove);
                 return result;
             }
             nullScore = result;
@@ -434,7 +435,9 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             AddHistoryHit(bestMove);
         }
     }
-    StoreEntry(depth, ply, best, bestMove);
+    // A node the stop interrupted (here or below, also in its internal deepening) has not
+    // searched the depth it would claim.
+    if (!Stopped()) StoreEntry(depth, ply, best, bestMove);
     return best;
 }
 

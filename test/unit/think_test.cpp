@@ -165,6 +165,62 @@ TEST_F(Think, SearchStopsReturningBetaWhenThePollFires) {
 }
 
 // ---------------------------------------------------------------------------
+// An interrupted search leaves the table as it found it after the stop
+
+namespace {
+
+int UsedTableSlots() {
+    int used = 0;
+    for (int slot = 0; slot < MainEntryCount; ++slot) used += TranspositionTable[slot].key != 0;
+    return used;
+}
+
+}  // namespace
+
+TEST_F(Think, SearchUnderARaisedStopFlagWritesNoEntry) {
+    // Every node already meets the raised flag: its first child's score means nothing,
+    // so no node may claim its depth in the table, also not through a null-move cut or
+    // the internal deepening of the PV node.
+    for (const char* fen : {StartFen, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1",
+                            "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"}) {
+        ClearTables();
+        LoadAt(fen, 1);
+        StopFlag.store(true);
+        PvLine line{};
+        AlphaBeta(-Infinity, Infinity, 6, 1, true, line);
+        AlphaBeta(-1, 0, 6, 1, true, line);
+        EXPECT_EQ(UsedTableSlots(), 0) << fen;
+        EXPECT_GT(NodeCount, 0);
+    }
+}
+
+TEST_F(Think, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
+    // The time limit is spent, so the first look at the clock, at the 1024th node,
+    // raises the stop: the node the search began at, still open then, stores nothing.
+    const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1";
+    LoadAt(fen, 1);
+    TimeBudget = 1;
+    StartTime = ClockMicros() - 5000000;
+    PvLine line{};
+    AlphaBeta(-Infinity, Infinity, 7, 1, true, line);
+    ASSERT_TRUE(StopFlag.load());
+    EXPECT_LT(NodeCount, 1024 + 200);  // the nodes of the first line after the stop
+    const TableEntry& start = TranspositionTable[MainSlot(PlyStack[1].key)];
+    EXPECT_NE(start.key, PlyStack[1].key);
+    const int storedBeforeTheStop = UsedTableSlots();
+    EXPECT_GT(storedBeforeTheStop, 0);
+
+    // The same search, allowed to finish, stores the node at its depth.
+    ClearTables();
+    StopFlag.store(false);
+    TimeBudget = -1;
+    LoadAt(fen, 1);
+    AlphaBeta(-Infinity, Infinity, 5, 1, true, line);
+    EXPECT_EQ(start.key, PlyStack[1].key);
+    EXPECT_EQ(start.depth, 5);
+}
+
+// ---------------------------------------------------------------------------
 // Principal variation into the table
 
 TEST_F(Think, StorePvWritesExactEntriesAlongTheLineAndRestoresTheBoard) {
