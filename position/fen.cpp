@@ -119,6 +119,8 @@ bool LoadFen(std::string_view text) {
 
     const Side side = Side(state.side);
     state.epSquare = EnPassantSquare(NextWord(rest, ' '), side);
+    // No move led here: the root's recapture test must not see an earlier game's last move.
+    state.lastMove = NoMove;
 
     // The side that has just moved may not have left its king attacked.
     if (IsAttacked(Opponent(side), 0, NoSquare)) return refuse();

@@ -221,6 +221,37 @@ TEST_F(Think, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
 }
 
 // ---------------------------------------------------------------------------
+// The root of a loaded position
+
+TEST_F(Think, RootSearchOfALoadedPositionDoesNotDependOnTheGameBefore) {
+    // The earlier game ends on a rook capture; the loaded position offers a rook
+    // capture too, which a recapture test reading the old move would extend.
+    const char* fen = "4k3/8/8/8/3r4/8/8/3RK3 w - - 0 1";
+    auto searchLoaded = [&](const char* before) {
+        if (before != nullptr) {
+            std::string rest = before;
+            PositionCommand(rest);
+        }
+        ClearTables();
+        ClearOrdering();
+        EXPECT_TRUE(LoadFen(fen));
+        EXPECT_EQ(PlyStack[0].lastMove, NoMove);
+        GenerateMoves(0);
+        for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+            RootOrder[i] = i;
+            RootScores[i] = 0;
+        }
+        NodeCount = 0;
+        PvLine line{};
+        const std::int32_t score = SearchRoot(4, 0, line);
+        return std::make_pair(NodeCount, score);
+    };
+    const auto fresh = searchLoaded(nullptr);
+    const auto afterACapture = searchLoaded("fen 4k3/8/8/8/8/8/r7/R3K3 w - - 0 1 moves a1a2");
+    EXPECT_EQ(afterACapture, fresh);
+}
+
+// ---------------------------------------------------------------------------
 // Principal variation into the table
 
 TEST_F(Think, StorePvWritesExactEntriesAlongTheLineAndRestoresTheBoard) {
