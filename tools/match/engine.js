@@ -219,6 +219,10 @@ class Engine {
             const problem = LineProblem(line);
             if (problem) this.Fault('protocol', `${problem}: "${line.slice(0, 200)}"`);
         }
+        if (line.startsWith('info ') && line.includes(' pv ')) {
+            const m = /\bdepth (\d+)/.exec(line);
+            if (m) this.lastPvDepth = Number(m[1]);
+        }
         if (line.startsWith('bestmove')) {
             if (this.state === 'idle') this.Fault('protocol', `bestmove without a search: "${line}"`);
             else if (this.state === 'pondering') this.Fault('protocol', `bestmove during a ponder search before ponderhit or stop: "${line}"`);
@@ -230,7 +234,7 @@ class Engine {
             if (w.match(line)) {
                 this.waiters.splice(i, 1);
                 clearTimeout(w.timer);
-                w.resolve({ line, at: Date.now() });
+                w.resolve({ line, at: Date.now(), depth: this.lastPvDepth });
                 break;
             }
         }
@@ -239,7 +243,10 @@ class Engine {
     Send(line) {
         this.Record('>>', line);
         if (!this.Alive()) return;
-        if (line.startsWith('go')) this.state = line.includes(' ponder') || line === 'go ponder' ? 'pondering' : 'thinking';
+        if (line.startsWith('go')) {
+            this.state = line.includes(' ponder') || line === 'go ponder' ? 'pondering' : 'thinking';
+            this.lastPvDepth = 0;  // the depth of the last principal variation of this search
+        }
         else if (line === 'ponderhit' && this.state === 'pondering') this.state = 'thinking';
         else if (line === 'stop' && this.state !== 'idle') this.state = 'stopping';
         this.proc.stdin.write(line + '\n');

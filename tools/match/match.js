@@ -197,6 +197,9 @@ class Match {
         this.peakRssKb = { engine: 0, opponent: 0 };
         this.rssAfterGames = [];
         this.ponder = { hits: 0, misses: 0 };
+        // How the engine under test used its clock: per move the time it took, the clock
+        // it had left after the move, and the depth of its last principal variation.
+        this.timeUse = { moves: 0, totalMs: 0, leastLeftMs: null, depthSum: 0 };
         this.startedAt = Date.now();
     }
 
@@ -390,6 +393,14 @@ class Match {
                 moves.push(words[1]);
                 times.push(elapsed);
                 clocks[side] += o.incMs - elapsed;
+                if (mover === engine) {
+                    const use = this.timeUse;
+                    use.moves++;
+                    use.totalMs += elapsed;
+                    use.depthSum += r.ok.depth || 0;
+                    const left = clocks[side] - o.incMs;  // before the increment is added
+                    if (use.leastLeftMs === null || left < use.leastLeftMs) use.leastLeftMs = left;
+                }
 
                 // The opponent's ponder search: a hit lets it go on with its own clock
                 // running, a miss stops it.
@@ -501,6 +512,12 @@ class Match {
             terminations: reasons, faultCounts, engineFaults: count('engine'), opponentFaults: count('opponent'),
             ponderHits: this.ponder.hits, ponderMisses: this.ponder.misses,
             hashMb: this.o.hash, peakRssMb: { engine: this.peakRssKb.engine / 1024, opponent: this.peakRssKb.opponent / 1024 },
+            timeUse: {
+                moves: this.timeUse.moves,
+                averageMs: this.timeUse.moves ? this.timeUse.totalMs / this.timeUse.moves : 0,
+                leastLeftMs: this.timeUse.leastLeftMs === null ? null : Math.round(this.timeUse.leastLeftMs),
+                averageDepth: this.timeUse.moves ? this.timeUse.depthSum / this.timeUse.moves : 0,
+            },
             rssAfterGames: this.rssAfterGames, wallSeconds: (Date.now() - this.startedAt) / 1000,
             faults: this.faults, results: this.results,
         };
@@ -539,6 +556,10 @@ function PrintSummary(s) {
     out.push(`peak RSS of ${s.engine}: ${s.peakRssMb.engine.toFixed(1)} MB with ${hash}; of ${s.opponent}: ${s.peakRssMb.opponent.toFixed(1)} MB`);
     const growth = RssGrowth(s.rssAfterGames);
     if (growth) out.push(`RSS of ${s.engine} after its first game ${growth.first.toFixed(1)} MB, after its last ${growth.last.toFixed(1)} MB (the process that grew most)`);
+    if (s.timeUse.moves > 0) {
+        out.push(`time use of ${s.engine}: ${s.timeUse.moves} moves, ${s.timeUse.averageMs.toFixed(0)} ms a move on average, `
+            + `least clock left ${s.timeUse.leastLeftMs} ms, depth of the last pv ${s.timeUse.averageDepth.toFixed(1)} on average`);
+    }
     out.push(`wall time ${s.wallSeconds.toFixed(1)} s`);
     process.stdout.write(out.join('\n') + '\n');
 }
