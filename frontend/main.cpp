@@ -6,7 +6,9 @@
 #include "platform/platform.h"
 #include "position/fen.h"
 
-int main() {
+// With arguments, each is one command line, as if typed, and the program ends after the
+// last; without, it reads its commands from standard input.
+int main(int argc, char** argv) {
     PlatformInit();
     SeedRandom(ClockSeed());  // keys, and the root shuffle, differ from run to run
     InitSquareTables();
@@ -16,7 +18,11 @@ int main() {
     AllocateTables();
     WriteUnflushedLine(Banner);
     LoadFen(StartFen);
-    CommandLoop();
+    int status = 0;
+    if (argc > 1)
+        status = RunCommandLines(argc - 1, argv + 1);
+    else
+        CommandLoop();
     FlushOutput();
-    return 0;
+    return status;
 }

@@ -47,6 +47,8 @@ void SetOptionCommand(std::string& rest) {
         const std::string value = ToUpper(NextWord(rest, ' '));
         if (value == "TRUE") PonderOption.store(true, std::memory_order_relaxed);
         if (value == "FALSE") PonderOption.store(false, std::memory_order_relaxed);
+    } else if (option == "MULTIPV") {
+        MultiPvOptionCommand(rest);
     } else if (option == "CLEAR") {
         if (ToUpper(rest) != "HASH") return;
         StopSearchAndWait();
@@ -60,6 +62,7 @@ void UciCommand() {
     WriteLine("option name Hash type spin default 32 min 4 max 512");
     WriteLine("option name Ponder type check default true");
     WriteLine("option name Clear Hash type button");
+    WriteLine("option name MultiPV type spin default 1 min 1 max 32");
     WriteLine("uciok");
 }
 
@@ -98,6 +101,21 @@ bool HandleCommand(const std::string& line) {
         if (!SearchRunning()) EvalCommand(rest);
     }
     return true;
+}
+
+int RunCommandLines(int count, const char* const* lines) {
+    for (int i = 0; i < count; ++i) {
+        const std::string line = lines[i];
+        if (!HandleCommand(line)) break;
+        // Each GO is answered before the next line is taken. No controller will send
+        // STOP, so a search that would wait for it is stopped, as at the end of input.
+        if (SearchThreadId != 0) {
+            if (!SearchEndsByItself()) StopFlag.store(true, std::memory_order_relaxed);
+            WaitForThread(SearchThreadId);
+            SearchThreadId = 0;
+        }
+    }
+    return DiagnosticCount.load(std::memory_order_relaxed) == 0 ? 0 : 1;
 }
 
 void CommandLoop() {

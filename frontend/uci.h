@@ -19,6 +19,11 @@ extern ThreadId SearchThreadId;
 // Reads and handles command lines until QUIT or EXIT (or the end of input).
 void CommandLoop();
 
+// The program's arguments as command lines, in order, each GO answered before the next;
+// a QUIT or EXIT ends them early. Returns the exit status: 0, or 1 when a command was
+// refused with a diagnostic.
+int RunCommandLines(int count, const char* const* lines);
+
 // Handles one command line; false when it was QUIT or EXIT.
 bool HandleCommand(const std::string& line);
 

@@ -55,7 +55,10 @@ void EndProcess(int status) {
     ExitNow(status);
 }
 
+std::atomic<int> DiagnosticCount{0};
+
 void Diagnose(std::string_view text) {
+    DiagnosticCount.fetch_add(1, std::memory_order_relaxed);
     std::string line = "kovrant: ";
     line.append(text);
     line.push_back('\n');

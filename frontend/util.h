@@ -1,5 +1,6 @@
 // frontend/util.h: console lines, words, the clock and the random generator.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -31,6 +32,8 @@ void WriteUnflushedLine(std::string_view text);
 [[noreturn]] void EndProcess(int status);
 // One diagnostic line "kovrant: <text>" on standard error.
 void Diagnose(std::string_view text);
+// Diagnostics written so far (any thread).
+extern std::atomic<int> DiagnosticCount;
 
 // Cuts the first word off rest at the first separator and drops that separator.
 std::string NextWord(std::string& rest, char separator);

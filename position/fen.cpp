@@ -177,7 +177,31 @@ bool ParseMoveText(const std::string& text, Square& from, Square& to, PieceType&
     EndProcess(1);
 }
 
+// The generated move of record 0 with these squares and promotion; of several, the
+// last in generation order. NoMove when none matches.
+Move MatchGeneratedMove(Square from, Square to, PieceType promotion) {
+    GenerateMoves(0);
+    Move move = NoMove;
+    const int first = FirstSlot(0);
+    for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot) {
+        const Move candidate = MoveStack.moves[slot];
+        if (FromOf(candidate) == from && ToOf(candidate) == to && PromotionOf(candidate) == promotion)
+            move = candidate;  // the last match wins
+    }
+    return move;
+}
+
 }  // namespace
+
+Move LegalMoveOfText(const std::string& text) {
+    Square from = 0, to = 0;
+    PieceType promotion = NoPiece;
+    if (!ParseMoveText(ToUpper(text), from, to, promotion)) return NoMove;
+    const Move move = MatchGeneratedMove(from, to, promotion);
+    if (move == NoMove || !MakeMove(move, 0)) return NoMove;
+    UnmakeMove(move, 0);
+    return move;
+}
 
 void PositionCommand(std::string& rest) {
     const std::string word = ToUpper(NextWord(rest, ' '));
@@ -197,14 +221,7 @@ void PositionCommand(std::string& rest) {
         PieceType promotion = NoPiece;
         if (!ParseMoveText(ToUpper(sent), from, to, promotion))
             RefusePosition("'", sent, "' is not a move of two squares");
-        GenerateMoves(0);
-        Move move = NoMove;
-        const int first = FirstSlot(0);
-        for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot) {
-            const Move candidate = MoveStack.moves[slot];
-            if (FromOf(candidate) == from && ToOf(candidate) == to && PromotionOf(candidate) == promotion)
-                move = candidate;  // the last match wins
-        }
+        const Move move = MatchGeneratedMove(from, to, promotion);
         if (move == NoMove) RefusePosition("no legal move ", sent, " in this position");
         if (!MakeMove(move, 0)) RefusePosition("the move ", sent, " leaves its own king attacked");
         CopyPlyState(1, 0);

@@ -26,6 +26,10 @@ bool LoadFen(std::string_view text);
 // Appends the key of record 0 after a played move (irreversible moves restart the list).
 void RecordGameMove(Move move);
 
+// The legal move of record 0 that a move text names (e2e4, e7e8q), as POSITION reads
+// it; NoMove for a text that is no legal move here. Uses ply 0's move list.
+Move LegalMoveOfText(const std::string& text);
+
 // UCINEWGAME: the start position and empty tables.
 void NewGameCommand();
 // POSITION [STARTPOS | FEN <six words>] [moves ...]. A move that is malformed, matches

@@ -21,6 +21,7 @@ std::int64_t LastNps = 0;
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
 bool MateWhilePondering = false;
+int MultiPvOption = 1;
 
 namespace {
 
@@ -32,6 +33,12 @@ constexpr std::int64_t ClockInterval = 1024;
 constexpr std::int32_t NoFutilityBase = 100000;
 constexpr int MaxDepth = 50;                   // deepest iteration
 constexpr std::int32_t IllegalRootScore = -1000;
+
+// Root moves a pass of the root search leaves out: with several lines, each pass after
+// the first finds the best of the moves the earlier passes of the iteration did not
+// take. Indexed by the move's slot number in ply 0's list (RootOrder's values).
+bool RootExcluded[SlotsPerPly + 1];
+int RootExcludedCount = 0;
 
 // Futility margins by remaining depth 1..3, in centipawns.
 constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
@@ -104,10 +111,15 @@ void ReportCurrentMove(std::uint8_t depth, int number, Move m) {
     WriteLine(out.View());
 }
 
-void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line) {
+// multiPv 0: the one line of a single-line search, which names no line number.
+void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0) {
     LineBuffer out;
     out.Append("info depth ");
     out.AppendInt(depth);
+    if (multiPv != 0) {
+        out.Append(" multipv ");
+        out.AppendInt(multiPv);
+    }
     out.Append(" nodes ");
     out.AppendInt(NodeCount);
     out.Append(" score ");
@@ -120,6 +132,69 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line) 
     WriteLine(out.View());
 }
 
+// One line of a several-line iteration: its score and its moves.
+struct RootLine {
+    std::int32_t score;
+    PvLine line;
+};
+RootLine RootLines[MaxMultiPv + 1];  // [1..lines] best first; [0] unused
+
+// searchmoves names this move, or names none.
+bool RootMoveAllowed(Move m) {
+    if (SearchLimits.searchMoveCount == 0) return true;
+    for (int k = 0; k < SearchLimits.searchMoveCount; ++k)
+        if (SearchLimits.searchMoves[k] == m) return true;
+    return false;
+}
+
+// The search ends only at STOP (or PONDERHIT): go infinite, or go mate with no other
+// limit while no mate short enough is proven.
+bool WaitsForController(bool mateProven) {
+    if (SearchLimits.infinite) return true;
+    const SearchLimitsRecord& l = SearchLimits;
+    const bool otherLimit = l.depth != 0 || l.movetime != 0 || l.movetimeGiven || l.clockGiven || l.nodes > 0;
+    return l.mate != 0 && !otherLimit && !mateProven;
+}
+
+// A completed iteration's score proves a mate for the side to move in at most
+// SearchLimits.mate moves.
+bool MateLimitReached(std::int32_t score) {
+    return SearchLimits.mate != 0 && score > MateThreshold && (Infinity - score) / 2 <= SearchLimits.mate;
+}
+
+// One iteration of a several-line search: a pass of the root search per line, each
+// leaving out the moves of the lines before it. Returns the number of lines completed
+// (fewer when the search was stopped), RootLines[1..n] ordered best first.
+int SearchRootLines(std::uint8_t depth, int lines) {
+    int done = 0;
+    for (int k = 1; k <= lines; ++k) {
+        RootLine& slot = RootLines[k];
+        slot.line.words[0] = 0;
+        slot.score = SearchRoot(depth, 0, slot.line);
+        if (Stopped() || slot.line.words[0] == 0) break;
+        done = k;
+        const Move m = Move(slot.line.words[slot.line.words[0]]);
+        for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+            if (MoveStack.moves[RootOrder[i]] == m) {
+                RootExcluded[RootOrder[i]] = true;
+                ++RootExcludedCount;
+            }
+        }
+    }
+    // The taken moves again sort by their own scores; later passes may find a line
+    // better than an earlier one when the search is unstable.
+    for (int k = 1; k <= done; ++k) {
+        for (int i = 1; i <= PlyStack[0].moveCount; ++i)
+            if (MoveStack.moves[RootOrder[i]] == Move(RootLines[k].line.words[RootLines[k].line.words[0]]))
+                RootScores[i] = RootLines[k].score;
+    }
+    for (int i = 1; i <= SlotsPerPly; ++i) RootExcluded[i] = false;
+    RootExcludedCount = 0;
+    std::stable_sort(RootLines + 1, RootLines + 1 + done,
+                     [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+    return done;
+}
+
 std::int32_t Saturate(long long value) {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : std::int32_t(value);
 }
@@ -130,7 +205,9 @@ long long PonderShare(long long value) { return (long long)((long double)value *
 }  // namespace
 
 bool TimeIsUp(std::int64_t elapsed) {
-    if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering)) {
+    // Under go infinite the node limit is left alone: that search ends only at STOP.
+    const bool nodesSpent = SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes && !SearchLimits.infinite;
+    if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;
     }
@@ -454,6 +531,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     // 2. Root moves in RootOrder
     const int count = root.moveCount;
     for (int i = 1; i <= count; ++i) {
+        if (RootExcludedCount != 0 && RootExcluded[RootOrder[i]]) continue;
         const Move m = MoveStack.moves[RootOrder[i]];
         if (!MakeMove(m, ply, root.inCheck)) {
             RootScores[i] = -Infinity;
@@ -490,15 +568,16 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
             bestMove = m;
             best = score;
             ExtendLine(line, local, m);
-            ReportBestLine(depth, score, line);
+            // With several lines the iteration reports them all, in order, once done.
+            if (SearchLimits.multiPv <= 1) ReportBestLine(depth, score, line);
         }
     }
 
     // 3. No legal move
     if (legalCount == 0) best = root.inCheck ? 0 - MateScore : 0;
 
-    // 4. Store
-    StoreEntry(depth, ply, best, bestMove);
+    // 4. Store, unless moves were left out: the best of some moves is not the root's
+    if (RootExcludedCount == 0) StoreEntry(depth, ply, best, bestMove);
     return best;
 }
 
@@ -595,9 +674,12 @@ void SearchThread() {
         RootOrder[i] = i;
         RootScores[i] = IllegalRootScore;
         if (MakeMove(m, 0)) {
-            ++legalCount;
-            RootScores[i] = std::int32_t(RandomBelow(1001));
             UnmakeMove(m, 0);
+            const std::int32_t draw = std::int32_t(RandomBelow(1001));
+            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
+            if (!RootMoveAllowed(m)) continue;
+            ++legalCount;
+            RootScores[i] = draw;
         }
     }
     SortRootMoves();
@@ -606,21 +688,39 @@ void SearchThread() {
     root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
 
     // 5. Iterative deepening
+    const int lines = std::min(std::max(1, int(SearchLimits.multiPv)), legalCount);
     PvLine best;
     best.words[0] = 0;
     PvLine line;
+    bool mateProven = false;
     for (int d = 1;; ++d) {
         SortRootMoves();
         line.words[0] = 0;
-        const std::int32_t s = SearchRoot(std::uint8_t(d), 0, line);
-        if (Stopped()) {
-            if (s != -Infinity) best = line;
-            break;
+        std::int32_t s;
+        if (lines <= 1) {
+            s = SearchRoot(std::uint8_t(d), 0, line);
+            if (Stopped()) {
+                if (s != -Infinity) best = line;
+                break;
+            }
+        } else {
+            const int done = SearchRootLines(std::uint8_t(d), lines);
+            if (done < lines) {
+                // Stopped: the first line, if its pass found one, is this depth's best.
+                if (RootLines[1].line.words[0] != 0) best = RootLines[1].line;
+                break;
+            }
+            for (int k = 1; k <= lines; ++k) ReportBestLine(std::uint8_t(d), RootLines[k].score, RootLines[k].line, k);
+            line = RootLines[1].line;
+            s = RootLines[1].score;
         }
         StorePv(s, std::uint8_t(d), line);
         const std::int64_t elapsed = ElapsedMs();
         best = line;
-        if (std::abs(s) > MateThreshold) {
+        // Under go mate only a mate short enough ends the search: a deeper iteration
+        // may still shorten a longer one.
+        if (MateLimitReached(s)) mateProven = true;
+        if (SearchLimits.mate == 0 ? std::abs(s) > MateThreshold : mateProven) {
             if (!Pondering()) break;
             MateWhilePondering = true;
         }
@@ -634,7 +734,7 @@ void SearchThread() {
 
     // A ponder or infinite search that ended by itself answers only when the
     // controller asks: STOP, or PONDERHIT for a ponder search.
-    while (!Stopped() && (Pondering() || SearchLimits.infinite)) SleepMs(1);
+    while (!Stopped() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
 
     // 6. Answer
     LineBuffer out;
@@ -663,6 +763,40 @@ void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount) {
     }
 }
 
+namespace {
+
+bool IsGoKeyword(const std::string& word) {
+    static constexpr std::string_view Keywords[] = {"depth", "movetime", "wtime",    "btime", "winc",
+                                                    "binc",  "movestogo", "mate",    "nodes", "infinite",
+                                                    "ponder", "searchmoves"};
+    for (const std::string_view k : Keywords)
+        if (word == k) return true;
+    return false;
+}
+
+// The words after searchmoves, up to the next GO keyword: the legal moves among them
+// into SearchLimits; any other word is diagnosed and ignored.
+void ReadSearchMoves(std::string_view& words) {
+    while (!words.empty()) {
+        std::string_view ahead = words;
+        const std::string word = NextWord(ahead, ' ');
+        if (IsGoKeyword(ToLower(word))) return;
+        words = ahead;
+        if (word.empty()) continue;
+        const Move move = LegalMoveOfText(word);
+        if (move == NoMove) {
+            Diagnose("go: searchmoves: '" + word + "' is no legal move in this position; ignored");
+            continue;
+        }
+        bool named = false;
+        for (int k = 0; k < SearchLimits.searchMoveCount; ++k) named |= SearchLimits.searchMoves[k] == move;
+        if (!named && SearchLimits.searchMoveCount < SlotsPerPly)
+            SearchLimits.searchMoves[SearchLimits.searchMoveCount++] = move;
+    }
+}
+
+}  // namespace
+
 void ReadGoLimits(std::string& rest) {
     ResetSearchLimits();
     std::string_view words(rest);
@@ -681,6 +815,7 @@ void ReadGoLimits(std::string& rest) {
         else if (word == "nodes") field = &SearchLimits.nodes;
         else if (word == "infinite") SearchLimits.infinite = true;
         else if (word == "ponder") PonderSearch.store(true, std::memory_order_relaxed);
+        else if (word == "searchmoves") ReadSearchMoves(words);
         if (field == nullptr && smallField == nullptr) continue;
 
         if (word == "wtime" || word == "btime") SearchLimits.clockGiven = true;
@@ -700,6 +835,7 @@ void ReadGoLimits(std::string& rest) {
 
 void GoCommand(std::string& rest) {
     ReadGoLimits(rest);
+    SearchLimits.multiPv = std::uint8_t(MultiPvOption);
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);
@@ -709,6 +845,17 @@ void GoCommand(std::string& rest) {
 bool SearchEndsByItself() {
     if (Pondering() || SearchLimits.infinite) return false;
     return SearchLimits.depth != 0 || SearchLimits.movetime != 0 || SearchLimits.movetimeGiven ||
-           SearchLimits.clockGiven;
+           SearchLimits.clockGiven || SearchLimits.nodes > 0;
 }
 
+
+void MultiPvOptionCommand(std::string& rest) {
+    NextWord(rest, ' ');  // "value"
+    const std::string word = NextWord(rest, ' ');
+    std::int32_t lines = 0;
+    if (!ParseInteger(word, lines) || lines < 1 || lines > MaxMultiPv) {
+        Diagnose("setoption: MultiPV value '" + word + "' is refused; it takes 1 to " + std::to_string(MaxMultiPv));
+        return;
+    }
+    MultiPvOption = lines;
+}

@@ -13,12 +13,15 @@ struct SearchLimitsRecord {
     std::int32_t btime;
     std::int32_t winc;
     std::int32_t binc;
-    std::uint8_t mate;       // recorded, not used
+    std::uint8_t mate;       // moves; 0 = none: ends the search on a mate that short
     bool infinite;
     std::uint8_t movestogo;  // 0 = none
-    std::int32_t nodes;      // recorded, not used
+    std::int32_t nodes;      // 0 or less = none: stops the search as STOP at that count
     bool clockGiven;         // wtime or btime was on the line
     bool movetimeGiven;      // movetime was on the line, whatever its value
+    std::uint8_t multiPv;    // root lines to find, from the MultiPV option; 0 = one
+    int searchMoveCount;     // 0 = every legal root move
+    Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };
 // Written by the GO handler before the search thread starts; the ponder word is
 // PonderSearch (frontend/uci.h).
@@ -30,6 +33,11 @@ extern std::int64_t LastNps;
 extern std::int32_t TimeBudget;   // ms; 0 or less = no limit
 extern std::int32_t SoftLimit;    // ms; 0 = none
 extern bool MateWhilePondering;
+
+// The MultiPV option: root lines each iteration finds and reports. Command loop only;
+// GO copies it into SearchLimits.
+constexpr int MaxMultiPv = 32;
+extern int MultiPvOption;
 
 constexpr std::int32_t Infinity = 100000;
 constexpr std::int32_t MateScore = 99999;      // mated at ply p scores p - 99999
@@ -76,5 +84,7 @@ void GoCommand(std::string& rest);
 // True when the running search ends by itself: a depth, movetime or clock limit, no
 // infinite, not pondering. The command loop waits for such a search at end of input.
 bool SearchEndsByItself();
+// SETOPTION MultiPV: a whole number 1..MaxMultiPv, or refused with a diagnostic.
+void MultiPvOptionCommand(std::string& rest);
 // bench: fixed positions to a fixed depth; "Nodes searched: <n>", "Nodes/second: <nps>".
 void BenchCommand(std::string& rest);

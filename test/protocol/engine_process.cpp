@@ -229,3 +229,12 @@ EngineRun RunEngine(const std::string& input, std::chrono::milliseconds timeout)
     const int status = engine.WaitForExit(timeout);
     return EngineRun{engine.Lines(), engine.StandardError(), status};
 }
+
+EngineRun RunEngineWithArguments(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout) {
+    std::vector<std::string> command = EngineCommand();
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    EngineProcess engine{command};
+    engine.CloseInput();
+    const int status = engine.WaitForExit(timeout);
+    return EngineRun{engine.Lines(), engine.StandardError(), status};
+}

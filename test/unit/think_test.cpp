@@ -460,7 +460,9 @@ TEST_P(EndsByItself, OnlyLimitedSearchesThatNeitherPonderNorRunInfinite) {
 INSTANTIATE_TEST_SUITE_P(Think, EndsByItself,
                          ::testing::Values(EndsCase{"depth 3", true}, EndsCase{"movetime 100", true},
                                            EndsCase{"wtime 1000 btime 1000", true}, EndsCase{"btime 5", true},
-                                           EndsCase{"", false}, EndsCase{"nodes 1000", false},
+                                           EndsCase{"", false}, EndsCase{"nodes 1000", true},
+                                           EndsCase{"nodes 1000 infinite", false}, EndsCase{"mate 3", false},
+                                           EndsCase{"mate 3 movetime 500", true},
                                            EndsCase{"infinite", false}, EndsCase{"depth 3 infinite", false},
                                            EndsCase{"ponder wtime 1000 btime 1000", false},
                                            EndsCase{"ponder depth 2", false}));

@@ -1,0 +1,323 @@
+// The controls GUIs and match runners send beyond clocks and depths: go nodes, go mate,
+// searchmoves, the MultiPV option, and commands given as program arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+constexpr auto Answer = 10s;    // a bestmove that is due now
+constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on its own
+
+// Nodes a search may run past its node limit: the limit is looked at with the clock,
+// every 1024 nodes, and the node of that look finishes its first line.
+constexpr long long NodeSlack = 1024 + 256;
+
+const std::regex LineReport(
+    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv ([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*)");
+
+struct Report {
+    int depth;
+    int multiPv;  // 0 when the line names none
+    long long nodes;
+    int cp;       // when not a mate
+    int mate;     // moves, 0 when not a mate
+    std::string move;
+};
+
+std::vector<Report> Reports(const std::vector<std::string>& lines) {
+    std::vector<Report> out;
+    std::smatch m;
+    for (const std::string& line : lines) {
+        if (!std::regex_match(line, m, LineReport)) continue;
+        Report r{};
+        r.depth = std::stoi(m[1]);
+        r.multiPv = m[3].matched ? std::stoi(m[3]) : 0;
+        r.nodes = std::stoll(m[4]);
+        r.cp = m[6].matched ? std::stoi(m[6]) : 0;
+        r.mate = m[7].matched ? std::stoi(m[7]) : 0;
+        r.move = m[8];
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string BestmoveOf(const std::string& line) {
+    const std::size_t space = line.find(' ', 9);
+    return line.substr(9, space == std::string::npos ? std::string::npos : space - 9);
+}
+
+// Sends the lines, waits for the bestmove and returns the move with every line before it.
+std::string Search(EngineProcess& engine, const std::vector<std::string>& commands, std::vector<std::string>& lines) {
+    for (const std::string& c : commands) engine.Send(c);
+    EXPECT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
+    lines = engine.Lines();
+    return BestmoveOf(engine.LastMatch());
+}
+
+const std::set<std::string> StartMoves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                          "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                          "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+
+constexpr const char* MateInTwo = "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1";
+constexpr const char* MateInThree = "1k6/8/8/2K5/8/8/8/7R w - - 0 1";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// go nodes
+
+TEST(Controls, GoNodesAnswersOnceTheCountIsReached) {
+    for (const long long limit : {3000LL, 20000LL, 150000LL}) {
+        EngineProcess engine;
+        std::vector<std::string> lines;
+        const std::string move =
+            Search(engine, {"position startpos", "go nodes " + std::to_string(limit)}, lines);
+        EXPECT_EQ(StartMoves.count(move), 1u) << move << "\n" << engine.Transcript();
+        const std::vector<Report> reports = Reports(lines);
+        ASSERT_FALSE(reports.empty()) << engine.Transcript();
+        EXPECT_LE(reports.back().nodes, limit + NodeSlack) << engine.Transcript();
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    }
+}
+
+TEST(Controls, GoNodesUnderInfiniteOrPonderWaitsForTheController) {
+    for (const std::string go : {"go infinite nodes 5000", "go ponder nodes 5000"}) {
+        EngineProcess engine;
+        engine.Send("position startpos moves e2e4");
+        engine.Send(go);
+        EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << go << "\n" << engine.Transcript();
+        engine.Send(go == "go ponder nodes 5000" ? "ponderhit" : "stop");
+        EXPECT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << go << "\n" << engine.Transcript();
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// go mate
+
+struct MateCase {
+    const char* name;
+    const char* fen;
+    const char* go;
+    int moves;                 // the mate the last line reports
+    std::set<std::string> firstMoves;
+};
+
+class MateSearch : public ::testing::TestWithParam<MateCase> {};
+
+TEST_P(MateSearch, AnswersAsSoonAsTheMateIsProven) {
+    const MateCase& c = GetParam();
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    const std::string move = Search(engine, {std::string("position fen ") + c.fen, c.go}, lines);
+    EXPECT_EQ(c.firstMoves.count(move), 1u) << move << "\n" << engine.Transcript();
+    const std::vector<Report> reports = Reports(lines);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().mate, c.moves) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MateSearch,
+    ::testing::Values(MateCase{"MateInTwo", MateInTwo, "go mate 2", 2, {"d5f6"}},
+                      MateCase{"MateInTwoAskedForThree", MateInTwo, "go mate 3", 2, {"d5f6"}},
+                      MateCase{"MateInThree", MateInThree, "go mate 3", 3, {"c5c6", "c5b5", "h1h7", "c5b6"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, GoMateWithoutAShortEnoughMateSearchesUntilStop) {
+    // The mate takes three moves: go mate 2 has no other limit, so it must go on.
+    EngineProcess engine;
+    engine.Send(std::string("position fen ") + MateInThree);
+    engine.Send("go mate 2");
+    EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << engine.Transcript();
+    engine.Send("stop");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+TEST(Controls, GoInfiniteMateHoldsItsProvenMateUntilStop) {
+    EngineProcess engine;
+    engine.Send(std::string("position fen ") + MateInTwo);
+    engine.Send("go infinite mate 2");
+    EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << engine.Transcript();
+    engine.Send("stop");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove d5f6", Answer)) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+// ---------------------------------------------------------------------------
+// searchmoves
+
+struct SearchMovesCase {
+    const char* name;
+    const char* go;
+    std::set<std::string> allowed;  // empty: every legal move
+    int diagnostics;                // lines on standard error
+};
+
+class SearchMoves : public ::testing::TestWithParam<SearchMovesCase> {};
+
+TEST_P(SearchMoves, RestrictTheRootToTheNamedLegalMoves) {
+    const SearchMovesCase& c = GetParam();
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    const std::string move = Search(engine, {"position startpos", c.go}, lines);
+    const std::set<std::string>& allowed = c.allowed.empty() ? StartMoves : c.allowed;
+    EXPECT_EQ(allowed.count(move), 1u) << move << "\n" << engine.Transcript();
+    for (const Report& r : Reports(lines)) EXPECT_EQ(allowed.count(r.move), 1u) << r.move;
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    const std::string err = engine.StandardError();
+    EXPECT_EQ(int(std::count(err.begin(), err.end(), '\n')), c.diagnostics) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SearchMoves,
+    ::testing::Values(SearchMovesCase{"One", "go depth 5 searchmoves a2a3", {"a2a3"}, 0},
+                      SearchMovesCase{"Two", "go depth 5 searchmoves a2a3 h2h4", {"a2a3", "h2h4"}, 0},
+                      SearchMovesCase{"BeforeAnotherKeyword", "go searchmoves g1h3 b1a3 depth 5", {"g1h3", "b1a3"}, 0},
+                      SearchMovesCase{"LegalAndIllegal", "go depth 5 searchmoves a2a3 e2e5 zz h2h4 e1e2",
+                                      {"a2a3", "h2h4"}, 3},
+                      SearchMovesCase{"NoneLegal", "go depth 5 searchmoves e2e5 a7a6", {}, 2},
+                      SearchMovesCase{"Empty", "go depth 5 searchmoves", {}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// MultiPV
+
+TEST(Controls, MultiPvThreeGivesThreeDistinctLinesPerDepthBestFirst) {
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    const std::string move =
+        Search(engine, {"setoption name MultiPV value 3", "position startpos", "go depth 6"}, lines);
+    std::map<int, std::vector<Report>> byDepth;
+    for (const Report& r : Reports(lines)) byDepth[r.depth].push_back(r);
+    ASSERT_EQ(byDepth.size(), 6u) << engine.Transcript();
+    for (const auto& [depth, reports] : byDepth) {
+        ASSERT_EQ(reports.size(), 3u) << "depth " << depth << "\n" << engine.Transcript();
+        std::set<std::string> moves;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(reports[k].multiPv, k + 1);
+            if (k > 0) {
+                EXPECT_LE(reports[k].cp, reports[k - 1].cp) << "depth " << depth;
+            }
+            moves.insert(reports[k].move);
+        }
+        EXPECT_EQ(moves.size(), 3u) << "depth " << depth;
+    }
+    const std::vector<Report>& last = byDepth.rbegin()->second;
+    EXPECT_EQ(move, last[0].move);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+
+    // Each line's score is what a search of that move alone finds, up to what the
+    // table carried over from the passes before it changes.
+    for (const Report& r : last) {
+        EngineProcess single;
+        std::vector<std::string> alone;
+        Search(single, {"position startpos", "go depth 6 searchmoves " + r.move}, alone);
+        const std::vector<Report> reports = Reports(alone);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NEAR(reports.back().cp, r.cp, 40) << r.move;
+        single.Send("quit");
+        EXPECT_EQ(single.WaitForExit(Answer), 0);
+    }
+}
+
+TEST(Controls, MultiPvBeyondTheLegalMovesGivesOneLineAMove) {
+    // Two legal moves: the king's.
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    Search(engine, {"setoption name MultiPV value 5", "position fen 7k/8/8/8/8/8/r7/K7 w - - 0 1", "go depth 4"},
+           lines);
+    std::map<int, std::set<std::string>> byDepth;
+    for (const Report& r : Reports(lines)) {
+        EXPECT_GE(r.multiPv, 1);
+        EXPECT_LE(r.multiPv, 2);
+        byDepth[r.depth].insert(r.move);
+    }
+    ASSERT_EQ(byDepth.size(), 4u) << engine.Transcript();
+    for (const auto& [depth, moves] : byDepth) EXPECT_EQ(moves, (std::set<std::string>{"a1b1", "a1a2"})) << depth;
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+TEST(Controls, MultiPvOneKeepsTheSingleLineReports) {
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    Search(engine, {"setoption name MultiPV value 4", "setoption name MultiPV value 1", "position startpos", "go depth 5"},
+           lines);
+    const std::vector<Report> reports = Reports(lines);
+    ASSERT_FALSE(reports.empty());
+    for (const Report& r : reports) EXPECT_EQ(r.multiPv, 0);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+TEST(Controls, MultiPvOutOfRangeIsRefusedAndTheSettingKept) {
+    for (const std::string value : {"0", "33", "-1", "three", ""}) {
+        const EngineRun run = RunEngine("setoption name MultiPV value 2\nsetoption name MultiPV value " + value +
+                                        "\nposition startpos\ngo depth 3\n");
+        EXPECT_EQ(run.standardError.find("kovrant: setoption: MultiPV"), 0u) << value << ": " << run.standardError;
+        int lineTwo = 0;
+        for (const Report& r : Reports(run.lines)) lineTwo += r.multiPv == 2;
+        EXPECT_GT(lineTwo, 0) << value;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands as program arguments
+
+TEST(Controls, ArgumentsRunAsCommandLinesThenTheProgramEnds) {
+    const EngineRun bench = RunEngineWithArguments({"bench"}, 120s);
+    EXPECT_EQ(bench.status, 0) << bench.standardError;
+    ASSERT_GE(bench.lines.size(), 2u);
+    std::ifstream file(KOVRANT_BENCH_SIGNATURE_FILE);
+    std::string signature;
+    file >> signature;
+    EXPECT_EQ(bench.lines[bench.lines.size() - 2], "Nodes searched: " + signature);
+    EXPECT_EQ(bench.lines.back().rfind("Nodes/second: ", 0), 0u);
+
+    const EngineRun perft = RunEngineWithArguments({"position startpos moves e2e4", "perft 3"});
+    EXPECT_EQ(perft.status, 0);
+    ASSERT_FALSE(perft.lines.empty());
+    EXPECT_EQ(perft.lines.back(), "Nodes searched: 13160");
+
+    // Each GO is answered before the next argument is taken.
+    const EngineRun go = RunEngineWithArguments({"position startpos", "go depth 3", "position startpos moves e2e4", "go depth 2", "eval"});
+    EXPECT_EQ(go.status, 0);
+    std::vector<std::string> order;
+    for (const std::string& line : go.lines)
+        if (line.rfind("bestmove ", 0) == 0 || line.rfind("Evaluation: ", 0) == 0) order.push_back(line.substr(0, 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"bestm", "bestm", "Evalu"})) << go.standardError;
+    EXPECT_EQ(go.standardError, "");
+}
+
+TEST(Controls, ARefusedArgumentEndsWithAFailureStatus) {
+    const EngineRun option = RunEngineWithArguments({"setoption name MultiPV value 99", "isready"});
+    EXPECT_EQ(option.status, 1);
+    EXPECT_EQ(option.lines.back(), "readyok");  // the commands after it still ran
+    EXPECT_NE(option.standardError.find("MultiPV"), std::string::npos);
+
+    const EngineRun position = RunEngineWithArguments({"position startpos moves e2e5", "isready"});
+    EXPECT_EQ(position.status, 1);
+    EXPECT_NE(position.standardError.find("e2e5"), std::string::npos);
+
+    const EngineRun quit = RunEngineWithArguments({"isready", "quit", "bench"});
+    EXPECT_EQ(quit.status, 0);
+    EXPECT_EQ(quit.lines.back(), "readyok");
+}
