@@ -47,6 +47,10 @@ void SetOptionCommand(std::string& rest) {
         const std::string value = ToUpper(NextWord(rest, ' '));
         if (value == "TRUE") PonderOption.store(true, std::memory_order_relaxed);
         if (value == "FALSE") PonderOption.store(false, std::memory_order_relaxed);
+    } else if (option == "UCI_LIMITSTRENGTH") {
+        LimitStrengthOptionCommand(rest);
+    } else if (option == "UCI_ELO") {
+        EloOptionCommand(rest);
     } else if (option == "MULTIPV") {
         MultiPvOptionCommand(rest);
     } else if (option == "CLEAR") {
@@ -63,6 +67,9 @@ void UciCommand() {
     WriteLine("option name Ponder type check default true");
     WriteLine("option name Clear Hash type button");
     WriteLine("option name MultiPV type spin default 1 min 1 max 32");
+    WriteLine("option name UCI_LimitStrength type check default false");
+    WriteLine(std::string("option name UCI_Elo type spin default ") + std::to_string(DefaultElo) + " min " +
+              std::to_string(MinElo) + " max " + std::to_string(MaxElo));
     WriteLine("uciok");
 }
 

@@ -138,6 +138,7 @@ struct RootLine {
     PvLine line;
 };
 RootLine RootLines[MaxMultiPv + 1];  // [1..lines] best first; [0] unused
+RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
 
 // searchmoves names this move, or names none.
 bool RootMoveAllowed(Move m) {
@@ -205,8 +206,10 @@ long long PonderShare(long long value) { return (long long)((long double)value *
 }  // namespace
 
 bool TimeIsUp(std::int64_t elapsed) {
-    // Under go infinite the node limit is left alone: that search ends only at STOP.
-    const bool nodesSpent = SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes && !SearchLimits.infinite;
+    // Under go infinite the node limits are left alone: that search ends only at STOP.
+    const bool nodesSpent = !SearchLimits.infinite &&
+                            ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
+                             (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
     if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;
@@ -693,6 +696,8 @@ void SearchThread() {
     best.words[0] = 0;
     PvLine line;
     bool mateProven = false;
+    int completedLines = 0;
+    const StrengthPlan& strength = SearchLimits.strength;
     for (int d = 1;; ++d) {
         SortRootMoves();
         line.words[0] = 0;
@@ -710,9 +715,13 @@ void SearchThread() {
                 if (RootLines[1].line.words[0] != 0) best = RootLines[1].line;
                 break;
             }
-            for (int k = 1; k <= lines; ++k) ReportBestLine(std::uint8_t(d), RootLines[k].score, RootLines[k].line, k);
+            for (int k = 1; k <= lines; ++k) {
+                ReportBestLine(std::uint8_t(d), RootLines[k].score, RootLines[k].line, k);
+                LastLines[k] = RootLines[k];
+            }
             line = RootLines[1].line;
             s = RootLines[1].score;
+            completedLines = lines;
         }
         StorePv(s, std::uint8_t(d), line);
         const std::int64_t elapsed = ElapsedMs();
@@ -725,6 +734,9 @@ void SearchThread() {
             MateWhilePondering = true;
         }
         if (SearchLimits.depth != 0 && d >= SearchLimits.depth) break;
+        // A limited strength deepens no further once its nodes are spent, also while
+        // pondering or under go infinite, which then hold the answer as at a depth limit.
+        if (strength.active && NodeCount >= strength.nodes) break;
         if (d >= 6 && !Pondering()) {
             if (legalCount == 1) break;
             if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > 0.5 * double(SoftLimit)) break;
@@ -735,6 +747,14 @@ void SearchThread() {
     // A ponder or infinite search that ended by itself answers only when the
     // controller asks: STOP, or PONDERHIT for a ponder search.
     while (!Stopped() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
+
+    // A limited strength plays one of the last completed iteration's lines, not always
+    // the best.
+    if (strength.active && completedLines > 1) {
+        std::int32_t scores[MaxMultiPv];
+        for (int k = 1; k <= completedLines; ++k) scores[k - 1] = LastLines[k].score;
+        best = LastLines[1 + ChooseLimitedLine(scores, completedLines, strength.noise)].line;
+    }
 
     // 6. Answer
     LineBuffer out;
@@ -835,7 +855,8 @@ void ReadGoLimits(std::string& rest) {
 
 void GoCommand(std::string& rest) {
     ReadGoLimits(rest);
-    SearchLimits.multiPv = std::uint8_t(MultiPvOption);
+    SearchLimits.strength = PlanFromOptions();
+    SearchLimits.multiPv = std::uint8_t(std::max(MultiPvOption, SearchLimits.strength.lines));
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);

@@ -5,6 +5,7 @@
 
 #include "frontend/util.h"
 #include "position/board.h"
+#include "search/strength.h"
 
 struct SearchLimitsRecord {
     std::uint8_t depth;      // 0 = none
@@ -20,6 +21,7 @@ struct SearchLimitsRecord {
     bool clockGiven;         // wtime or btime was on the line
     bool movetimeGiven;      // movetime was on the line, whatever its value
     std::uint8_t multiPv;    // root lines to find, from the MultiPV option; 0 = one
+    StrengthPlan strength;   // from UCI_LimitStrength and UCI_Elo; inactive when zero
     int searchMoveCount;     // 0 = every legal root move
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };

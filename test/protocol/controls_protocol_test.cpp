@@ -321,3 +321,71 @@ TEST(Controls, ARefusedArgumentEndsWithAFailureStatus) {
     EXPECT_EQ(quit.status, 0);
     EXPECT_EQ(quit.lines.back(), "readyok");
 }
+
+// ---------------------------------------------------------------------------
+// Limited strength
+
+struct LimitedGo {
+    const char* name;
+    const char* go;
+    const char* release;  // what the controller sends before the answer may come; "" for none
+};
+
+class LimitedStrength : public ::testing::TestWithParam<LimitedGo> {};
+
+TEST_P(LimitedStrength, AnswersEveryGoWithALegalMove) {
+    const LimitedGo& c = GetParam();
+    for (const char* elo : {"1350", "1800", "2200"}) {
+        EngineProcess engine;
+        engine.Send("setoption name UCI_LimitStrength value true");
+        engine.Send(std::string("setoption name UCI_Elo value ") + elo);
+        engine.Send("position startpos");
+        engine.Send(c.go);
+        if (*c.release != '\0') {
+            EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << elo << " " << c.go << "\n" << engine.Transcript();
+            engine.Send(c.release);
+        }
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << elo << " " << c.go << "\n" << engine.Transcript();
+        EXPECT_EQ(StartMoves.count(BestmoveOf(engine.LastMatch())), 1u) << engine.Transcript();
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(Answer), 0);
+        EXPECT_EQ(engine.StandardError(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, LimitedStrength,
+                         ::testing::Values(LimitedGo{"Depth", "go depth 8", ""},
+                                           LimitedGo{"Movetime", "go movetime 500", ""},
+                                           LimitedGo{"Clock", "go wtime 10000 btime 10000 winc 100 binc 100", ""},
+                                           LimitedGo{"ShortClock", "go wtime 300 btime 300", ""},
+                                           LimitedGo{"InfiniteThenStop", "go infinite", "stop"},
+                                           LimitedGo{"PonderThenPonderhit", "go ponder wtime 2000 btime 2000", "ponderhit"},
+                                           LimitedGo{"PonderThenStop", "go ponder wtime 2000 btime 2000", "stop"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, EloOutOfRangeIsRefused) {
+    for (const std::string value : {"1349", "2201", "strong", "-5", ""}) {
+        const EngineRun run = RunEngine("setoption name UCI_Elo value " + value + "\nisready\n");
+        EXPECT_EQ(run.standardError.find("kovrant: setoption: UCI_Elo"), 0u) << value << ": " << run.standardError;
+        EXPECT_EQ(run.status, 0);
+    }
+    const EngineRun accepted =
+        RunEngine("setoption name UCI_Elo value 1350\nsetoption name UCI_Elo value 2200\nsetoption name UCI_LimitStrength value true\nisready\n");
+    EXPECT_EQ(accepted.standardError, "");
+}
+
+TEST(Controls, BenchIsUnchangedAfterTheLimitWasOnAndOff) {
+    std::ifstream file(KOVRANT_BENCH_SIGNATURE_FILE);
+    std::string signature;
+    file >> signature;
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    Search(engine, {"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400",
+                    "position startpos", "go depth 4"}, lines);
+    engine.Send("setoption name UCI_LimitStrength value false");
+    engine.Send("bench");
+    ASSERT_TRUE(engine.WaitForPrefix("Nodes searched: ", 120s)) << engine.Transcript();
+    EXPECT_EQ(engine.LastMatch(), "Nodes searched: " + signature);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}

@@ -12,6 +12,8 @@ const std::vector<std::string> UciReply = {
     "option name Ponder type check default true",
     "option name Clear Hash type button",
     "option name MultiPV type spin default 1 min 1 max 32",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1800 min 1350 max 2200",
     "uciok",
 };
 
