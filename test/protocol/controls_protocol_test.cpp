@@ -280,9 +280,9 @@ TEST(Controls, MultiPvOutOfRangeIsRefusedAndTheSettingKept) {
 }
 
 // ---------------------------------------------------------------------------
-// Commands as program arguments
+// Commands as program arguments (the suites named Slow... run a whole bench)
 
-TEST(Controls, ArgumentsRunAsCommandLinesThenTheProgramEnds) {
+TEST(SlowControls, ArgumentsRunAsCommandLinesThenTheProgramEnds) {
     const EngineRun bench = RunEngineWithArguments({"bench"}, 120s);
     EXPECT_EQ(bench.status, 0) << bench.standardError;
     ASSERT_GE(bench.lines.size(), 2u);
@@ -374,7 +374,7 @@ TEST(Controls, EloOutOfRangeIsRefused) {
     EXPECT_EQ(accepted.standardError, "");
 }
 
-TEST(Controls, BenchIsUnchangedAfterTheLimitWasOnAndOff) {
+TEST(SlowControls, BenchIsUnchangedAfterTheLimitWasOnAndOff) {
     std::ifstream file(KOVRANT_BENCH_SIGNATURE_FILE);
     std::string signature;
     file >> signature;
