@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "frontend/util.h"
 
@@ -11,24 +12,50 @@ int EloOption = DefaultElo;
 
 namespace {
 
-// The rating scale is fitted to games at 10 s + 0.1 s against the reference engine at
-// the same setting (see the README). A rating buys nodes geometrically: NodesAtMin at
-// MinElo, doubling every EloPerDoubling; below NoiseFreeElo the choice among RootLines
-// lines adds NoisePerElo centipawns of noise for every point under it.
-constexpr double NodesAtMin = 1000.0;
-constexpr double EloPerDoubling = 110.0;
-constexpr int NoiseFreeElo = 2000;
-constexpr double NoisePerElo = 0.4;
+// A rating becomes a play level: NodesAtLevelZero nodes at level LevelZero, doubling
+// every LevelsPerDoubling, and below NoiseFreeLevel a choice among ChoiceLines root
+// lines that adds NoisePerLevel centipawns of noise for every level under it.
+constexpr double LevelZero = 1350.0;
+constexpr double NodesAtLevelZero = 1000.0;
+constexpr double LevelsPerDoubling = 110.0;
+constexpr double NoiseFreeLevel = 2000.0;
+constexpr double NoisePerLevel = 0.4;
 constexpr int ChoiceLines = 4;
+
+// The rating scale: the play level each rating needs, fitted to 500 games at 10 s +
+// 0.1 s against the reference engine at the same UCI_Elo (100 a level at levels 1350,
+// 1550, 1750, 1950 and 2150, and the full engine against UCI_Elo 2000), between
+// them by straight lines. The top rating is the full engine's own strength there.
+struct ScalePoint {
+    int elo;
+    double level;
+};
+// clang-format off
+constexpr ScalePoint Scale[] = {
+    {1350, 1606}, {1450, 1703}, {1550, 1857}, {1650, 2006}, {1750, 2107}, {1850, 2209}, {1900, 2259},
+};
+// clang-format on
+static_assert(Scale[0].elo == MinElo && Scale[std::size(Scale) - 1].elo == MaxElo);
+
+double LevelOf(int elo) {
+    for (std::size_t i = 1; i < std::size(Scale); ++i) {
+        if (elo <= Scale[i].elo) {
+            const ScalePoint& a = Scale[i - 1];
+            const ScalePoint& b = Scale[i];
+            return a.level + (b.level - a.level) * double(elo - a.elo) / double(b.elo - a.elo);
+        }
+    }
+    return Scale[std::size(Scale) - 1].level;
+}
 
 }  // namespace
 
 StrengthPlan PlanForElo(int elo) {
-    elo = std::clamp(elo, MinElo, MaxElo);
+    const double level = LevelOf(std::clamp(elo, MinElo, MaxElo));
     StrengthPlan plan;
     plan.active = true;
-    plan.nodes = std::int64_t(NodesAtMin * std::exp2(double(elo - MinElo) / EloPerDoubling));
-    plan.noise = int(std::max(0.0, double(NoiseFreeElo - elo) * NoisePerElo));
+    plan.nodes = std::int64_t(NodesAtLevelZero * std::exp2((level - LevelZero) / LevelsPerDoubling));
+    plan.noise = int(std::max(0.0, (NoiseFreeLevel - level) * NoisePerLevel));
     plan.lines = plan.noise > 0 ? ChoiceLines : 1;
     return plan;
 }

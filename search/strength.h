@@ -7,8 +7,8 @@
 extern bool LimitStrengthOption;  // UCI_LimitStrength
 extern int EloOption;             // UCI_Elo
 constexpr int MinElo = 1350;
-constexpr int MaxElo = 2200;
-constexpr int DefaultElo = 1800;
+constexpr int MaxElo = 1900;
+constexpr int DefaultElo = 1500;
 
 // How a limited search plays: the nodes it may search for a move, the root lines it
 // finds, and the noise (centipawns) its choice among them adds to each line's score.

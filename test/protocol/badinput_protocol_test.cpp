@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "option name Ponder type check default true", "option name Clear Hash type button",
                       "option name MultiPV type spin default 1 min 1 max 32",
                       "option name UCI_LimitStrength type check default false",
-                      "option name UCI_Elo type spin default 1800 min 1350 max 2200", "uciok"}},
+                      "option name UCI_Elo type spin default 1500 min 1350 max 1900", "uciok"}},
         TrailingCase{"StopAndPonderhitWithJunk", "stop \xfe\xfe\nponderhit 1 2 3\nisready\nquit\n", {"readyok"}},
         TrailingCase{"QuitWithJunk", "isready\nquit \x7f right now\nisready\n", {"readyok"}},
         TrailingCase{"SetoptionWithoutName", "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",

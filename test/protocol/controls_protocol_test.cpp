@@ -335,7 +335,7 @@ class LimitedStrength : public ::testing::TestWithParam<LimitedGo> {};
 
 TEST_P(LimitedStrength, AnswersEveryGoWithALegalMove) {
     const LimitedGo& c = GetParam();
-    for (const char* elo : {"1350", "1800", "2200"}) {
+    for (const char* elo : {"1350", "1650", "1900"}) {
         EngineProcess engine;
         engine.Send("setoption name UCI_LimitStrength value true");
         engine.Send(std::string("setoption name UCI_Elo value ") + elo);
@@ -364,13 +364,13 @@ INSTANTIATE_TEST_SUITE_P(Controls, LimitedStrength,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Controls, EloOutOfRangeIsRefused) {
-    for (const std::string value : {"1349", "2201", "strong", "-5", ""}) {
+    for (const std::string value : {"1349", "1901", "strong", "-5", ""}) {
         const EngineRun run = RunEngine("setoption name UCI_Elo value " + value + "\nisready\n");
         EXPECT_EQ(run.standardError.find("kovrant: setoption: UCI_Elo"), 0u) << value << ": " << run.standardError;
         EXPECT_EQ(run.status, 0);
     }
     const EngineRun accepted =
-        RunEngine("setoption name UCI_Elo value 1350\nsetoption name UCI_Elo value 2200\nsetoption name UCI_LimitStrength value true\nisready\n");
+        RunEngine("setoption name UCI_Elo value 1350\nsetoption name UCI_Elo value 1900\nsetoption name UCI_LimitStrength value true\nisready\n");
     EXPECT_EQ(accepted.standardError, "");
 }
 
