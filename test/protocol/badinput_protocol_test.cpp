@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrailingCase{"UciWithJunk", "uci please now\nquit\n",
                      {"id name Kovrant v 1.1d", "id author Selvardin",
                       "option name Hash type spin default 32 min 4 max 512",
-                      "option name Ponder type check default true", "option name Clear Hash type button", "uciok"}},
+                      "option name Ponder type check default true", "option name Clear Hash type button",
+                      "option name Threads type spin default 1 min 1 max 1", "uciok"}},
         TrailingCase{"StopAndPonderhitWithJunk", "stop \xfe\xfe\nponderhit 1 2 3\nisready\nquit\n", {"readyok"}},
         TrailingCase{"QuitWithJunk", "isready\nquit \x7f right now\nisready\n", {"readyok"}},
         TrailingCase{"SetoptionWithoutName", "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",
@@ -370,7 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"HashValueOfControlBytes", "setoption name Hash value \x01\x02", true},
                       OptionCase{"HashTwiceInOneLine", "setoption name Hash value 8 value 16", false},
                       OptionCase{"PonderValueOfDigits", "setoption name Ponder value 1", false},
-                      OptionCase{"UnknownOption", "setoption name Threads value many", false}),
+                      OptionCase{"ThreadsValueOne", "setoption name Threads value 1", false},
+                      OptionCase{"ThreadsInOtherCase", "SETOPTION NAME threads VALUE 1", false},
+                      OptionCase{"ThreadsValueTwo", "setoption name Threads value 2", true},
+                      OptionCase{"ThreadsValueZero", "setoption name Threads value 0", true},
+                      OptionCase{"ThreadsValueOfWords", "setoption name Threads value many", true},
+                      OptionCase{"ThreadsWithoutValue", "setoption name Threads", true},
+                      OptionCase{"UnknownOption", "setoption name Cores value many", false}),
     [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@ const std::vector<std::string> UciReply = {
     "option name Hash type spin default 32 min 4 max 512",
     "option name Ponder type check default true",
     "option name Clear Hash type button",
+    "option name Threads type spin default 1 min 1 max 1",
     "uciok",
 };
 
@@ -21,7 +22,7 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 }  // namespace
 
-TEST(Frontend, BannerThenTheSixUciLinesThenReadyok) {
+TEST(Frontend, BannerThenTheSevenUciLinesThenReadyok) {
     const EngineRun run = RunEngine("uci\nisready\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines, Concat(Concat({"Kovrant v 1.1d"}, UciReply), {"readyok"}));

@@ -42,7 +42,7 @@ TEST(Platform, BannerEndsLikeAnUnflushedLineAndRepliesWithLfAlone) {
     engine.Send("isready");
     ASSERT_TRUE(engine.WaitForLine("readyok", 10s)) << engine.Transcript();
     const std::vector<std::string> raw = engine.RawLines();
-    ASSERT_EQ(raw.size(), 8u) << engine.Transcript();
+    ASSERT_EQ(raw.size(), 9u) << engine.Transcript();  // banner, uci reply of 7 lines, readyok
     EXPECT_EQ(raw[0], UnflushedLine("Kovrant v 1.1d"));
     for (std::size_t i = 1; i < raw.size(); ++i)
         EXPECT_TRUE(raw[i].empty() || raw[i].back() != '\r') << "reply line " << i << " ends with CR LF";
