@@ -67,7 +67,7 @@ void SetOptionCommand(std::string& rest) {
 }
 
 void UciCommand() {
-    WriteLine("id name Kovrant v 1.1d");
+    WriteLine(std::string("id name ") + Banner);
     WriteLine("id author Selvardin");
     WriteLine("option name Hash type spin default 32 min 4 max 512");
     WriteLine("option name Ponder type check default true");
