@@ -36,6 +36,16 @@ void StopSearchAndWait() {
 
 namespace {
 
+// The search runs on one thread: Threads is announced for controllers that set it on
+// every engine, accepts 1 and changes nothing; any other value is refused.
+void ThreadsOptionCommand(std::string& rest) {
+    NextWord(rest, ' ');  // "value"
+    const std::string word = NextWord(rest, ' ');
+    std::int32_t threads = 0;
+    if (!ParseInteger(word, threads) || threads != 1)
+        Diagnose("setoption: Threads value '" + word + "' is refused; the search runs on 1 thread");
+}
+
 void SetOptionCommand(std::string& rest) {
     NextWord(rest, ' ');  // "name"
     const std::string option = ToUpper(NextWord(rest, ' '));
@@ -57,11 +67,13 @@ void SetOptionCommand(std::string& rest) {
         if (ToUpper(rest) != "HASH") return;
         StopSearchAndWait();
         ClearHashCommand(rest);
+    } else if (option == "THREADS") {
+        ThreadsOptionCommand(rest);
     }
 }
 
 void UciCommand() {
-    WriteLine("id name Kovrant v 1.1d");
+    WriteLine(std::string("id name ") + Banner);
     WriteLine("id author Selvardin");
     WriteLine("option name Hash type spin default 32 min 4 max 512");
     WriteLine("option name Ponder type check default true");
@@ -70,6 +82,7 @@ void UciCommand() {
     WriteLine("option name UCI_LimitStrength type check default false");
     WriteLine(std::string("option name UCI_Elo type spin default ") + std::to_string(DefaultElo) + " min " +
               std::to_string(MinElo) + " max " + std::to_string(MaxElo));
+    WriteLine("option name Threads type spin default 1 min 1 max 1");
     WriteLine("uciok");
 }
 

@@ -7,7 +7,9 @@
 #   tools/fuzz.sh [seconds per target, default 60]
 #
 # Settings (environment): JOBS (build jobs, 2), KEEP (a directory to keep the grown corpora
-# and any crash inputs in, instead of a temporary one).
+# and any crash inputs in, instead of a temporary one), RESULTS (a file that gets one line
+# per target, "1 0 0 fuzz <target>" when it ran clean and "0 1 0 fuzz <target>" when not:
+# passed, failed and skipped counts, as tools/test.sh adds them up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-60}
@@ -41,8 +43,10 @@ for i in "${!pids[@]}"; do
         runs=$(grep -aEo 'stat::number_of_executed_units: *[0-9]+' "$WORK/$target.log" | grep -Eo '[0-9]+$' || true)
         corpus=$(ls "$WORK/$target" | wc -l)
         echo "fuzz $target: clean, ${runs:-?} executions in ${SECONDS_PER_TARGET} s, corpus $corpus inputs"
+        [ -z "${RESULTS:-}" ] || echo "1 0 0 fuzz $target" >>"$RESULTS"
     else
         echo "fuzz $target: FAILED"
+        [ -z "${RESULTS:-}" ] || echo "0 1 0 fuzz $target" >>"$RESULTS"
         tail -60 "$WORK/$target.log"
         for f in "$WORK/$target-artifacts"/*; do
             [ -f "$f" ] || continue

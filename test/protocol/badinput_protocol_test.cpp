@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "option name Ponder type check default true", "option name Clear Hash type button",
                       "option name MultiPV type spin default 1 min 1 max 32",
                       "option name UCI_LimitStrength type check default false",
-                      "option name UCI_Elo type spin default 1500 min 1350 max 1900", "uciok"}},
+                      "option name UCI_Elo type spin default 1500 min 1350 max 1900",
+                      "option name Threads type spin default 1 min 1 max 1", "uciok"}},
         TrailingCase{"StopAndPonderhitWithJunk", "stop \xfe\xfe\nponderhit 1 2 3\nisready\nquit\n", {"readyok"}},
         TrailingCase{"QuitWithJunk", "isready\nquit \x7f right now\nisready\n", {"readyok"}},
         TrailingCase{"SetoptionWithoutName", "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",
@@ -373,7 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"HashValueOfControlBytes", "setoption name Hash value \x01\x02", true},
                       OptionCase{"HashTwiceInOneLine", "setoption name Hash value 8 value 16", false},
                       OptionCase{"PonderValueOfDigits", "setoption name Ponder value 1", false},
-                      OptionCase{"UnknownOption", "setoption name Threads value many", false}),
+                      OptionCase{"ThreadsValueOne", "setoption name Threads value 1", false},
+                      OptionCase{"ThreadsInOtherCase", "SETOPTION NAME threads VALUE 1", false},
+                      OptionCase{"ThreadsValueTwo", "setoption name Threads value 2", true},
+                      OptionCase{"ThreadsValueZero", "setoption name Threads value 0", true},
+                      OptionCase{"ThreadsValueOfWords", "setoption name Threads value many", true},
+                      OptionCase{"ThreadsWithoutValue", "setoption name Threads", true},
+                      OptionCase{"UnknownOption", "setoption name Cores value many", false}),
     [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------

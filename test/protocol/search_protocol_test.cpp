@@ -592,11 +592,14 @@ TEST(Search, ThePonderMoveCarriesItsPromotionLetter) {
     const std::string ponder = ParseBestmove(engine.LastMatch()).ponder;
     EXPECT_TRUE(std::regex_match(ponder, std::regex("b2b1[qrbn]"))) << engine.Transcript();
     // The best-line reports show the squares alone.
+    int reports = 0;
     for (const std::string& line : engine.Lines()) {
         if (StartsWith(line, "info depth") && line.find(" pv ") != std::string::npos) {
             EXPECT_TRUE(std::regex_match(line, BestLineReport)) << line;
+            ++reports;
         }
     }
+    EXPECT_GT(reports, 0) << engine.Transcript();
     Quit(engine);
 }
 

@@ -31,7 +31,11 @@ TEST_F(Keys, InitKeysDrawsInItsFixedOrder) {
     SeedRandom(99);
     EXPECT_EQ(PieceKeys[1][0], Random64());
     EXPECT_EQ(PieceKeys[1][1], Random64());
-    for (int i = 2; i < 12 * 128; ++i) Random64();
+    // Row by row, 128 squares each; the last piece key ends the piece block.
+    std::uint64_t draws[12 * 128] = {};
+    for (int i = 2; i < 12 * 128; ++i) draws[i] = Random64();
+    EXPECT_EQ(PieceKeys[2][0], draws[128]);
+    EXPECT_EQ(PieceKeys[12][127], draws[12 * 128 - 1]);
     EXPECT_EQ(CastleKeys[1], Random64());
     for (int i = 2; i <= 4; ++i) Random64();
     EXPECT_EQ(EpKeys[0], Random64());
@@ -40,7 +44,6 @@ TEST_F(Keys, InitKeysDrawsInItsFixedOrder) {
     for (int i = 1; i < 256; ++i) Random32();
     EXPECT_EQ(SideKey, Random64());
     EXPECT_EQ(EpKeys[NoSquare], 0u);
-    EXPECT_EQ(PieceKeys[12][127], PieceKeys[12][127]);
 }
 
 TEST_F(Keys, KeyIsTheXorOfItsParts) {
@@ -90,6 +93,7 @@ class Sizing : public ::testing::TestWithParam<SizingCase> {};
 TEST_P(Sizing, SplitsTheOptionBetweenTheTables) {
     const SizingCase& c = GetParam();
     HashSizeMb = c.option;
+    SearchGeneration = 9;  // a fresh allocation starts the generations again
     ASSERT_TRUE(AllocateTables());
     EXPECT_EQ(PawnTableMb, c.pawnMb);
     EXPECT_EQ(HashSizeMb, c.mainMb);
