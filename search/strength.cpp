@@ -22,41 +22,52 @@ constexpr double NoiseFreeLevel = 2000.0;
 constexpr double NoisePerLevel = 0.4;
 constexpr int ChoiceLines = 4;
 
-// The rating scale: the play level each rating needs, fitted to 500 games at 10 s +
-// 0.1 s against the reference engine at the same UCI_Elo (100 a level at levels 1350,
-// 1550, 1750, 1950 and 2150, and the full engine against UCI_Elo 2000), between
-// them by straight lines. The top rating is the full engine's own strength there.
+// The rating scale, fitted to games at 10 s + 0.1 s against the reference engine at the
+// same UCI_Elo (see the README), straight lines between its points. Up to ChoiceTopElo a
+// rating names a play level with its lines and noise; above it the engine plays its one
+// best line and a rating buys nodes alone, up to the full engine's count at MaxElo. The
+// step between the two is where a single line at the first point's nodes plays as the
+// choice among four at ChoiceTopElo.
 struct ScalePoint {
     int elo;
-    double level;
+    double value;  // the play level below ChoiceTopElo, the nodes above
 };
+constexpr int ChoiceTopElo = 1550;
 // clang-format off
-constexpr ScalePoint Scale[] = {
-    {1350, 1606}, {1450, 1703}, {1550, 1857}, {1650, 2006}, {1750, 2107}, {1850, 2209}, {1900, 2259},
-};
+constexpr ScalePoint LevelScale[] = {{1350, 1606}, {1450, 1703}, {1550, 1857}};
+constexpr ScalePoint NodeScale[] = {{1550, 8000}, {1600, 12000}, {1700, 26000}, {1800, 55000}, {1900, 307328}};
 // clang-format on
-static_assert(Scale[0].elo == MinElo && Scale[std::size(Scale) - 1].elo == MaxElo);
+static_assert(LevelScale[0].elo == MinElo && LevelScale[std::size(LevelScale) - 1].elo == ChoiceTopElo);
+static_assert(NodeScale[0].elo == ChoiceTopElo && NodeScale[std::size(NodeScale) - 1].elo == MaxElo);
 
-double LevelOf(int elo) {
-    for (std::size_t i = 1; i < std::size(Scale); ++i) {
-        if (elo <= Scale[i].elo) {
-            const ScalePoint& a = Scale[i - 1];
-            const ScalePoint& b = Scale[i];
-            return a.level + (b.level - a.level) * double(elo - a.elo) / double(b.elo - a.elo);
+template <std::size_t N>
+double Interpolate(const ScalePoint (&scale)[N], int elo) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (elo <= scale[i].elo) {
+            const ScalePoint& a = scale[i - 1];
+            const ScalePoint& b = scale[i];
+            return a.value + (b.value - a.value) * double(elo - a.elo) / double(b.elo - a.elo);
         }
     }
-    return Scale[std::size(Scale) - 1].level;
+    return scale[N - 1].value;
 }
 
 }  // namespace
 
 StrengthPlan PlanForElo(int elo) {
-    const double level = LevelOf(std::clamp(elo, MinElo, MaxElo));
+    elo = std::clamp(elo, MinElo, MaxElo);
     StrengthPlan plan;
     plan.active = true;
-    plan.nodes = std::int64_t(NodesAtLevelZero * std::exp2((level - LevelZero) / LevelsPerDoubling));
-    plan.noise = int(std::max(0.0, (NoiseFreeLevel - level) * NoisePerLevel));
-    plan.lines = plan.noise > 0 ? ChoiceLines : 1;
+    if (elo <= ChoiceTopElo) {
+        const double level = Interpolate(LevelScale, elo);
+        plan.nodes = std::int64_t(NodesAtLevelZero * std::exp2((level - LevelZero) / LevelsPerDoubling));
+        plan.noise = int(std::max(0.0, (NoiseFreeLevel - level) * NoisePerLevel));
+        plan.lines = ChoiceLines;
+    } else {
+        plan.nodes = std::int64_t(Interpolate(NodeScale, elo));
+        plan.noise = 0;
+        plan.lines = 1;
+    }
     return plan;
 }
 

@@ -7,14 +7,14 @@
 
 #include "frontend/util.h"
 
-TEST(Strength, ARatingBuysMoreNodesAndLessNoiseAsItRises) {
+TEST(Strength, ARatingBuysMoreNodesALineAndLessNoiseAsItRises) {
     StrengthPlan previous = PlanForElo(MinElo);
     EXPECT_TRUE(previous.active);
     EXPECT_GT(previous.noise, 0);
     EXPECT_GT(previous.lines, 1);
-    for (int elo = MinElo + 50; elo <= MaxElo; elo += 50) {
+    for (int elo = MinElo + 10; elo <= MaxElo; elo += 10) {
         const StrengthPlan plan = PlanForElo(elo);
-        EXPECT_GT(plan.nodes, previous.nodes) << elo;
+        EXPECT_GT(plan.nodes / plan.lines, previous.nodes / previous.lines) << elo;
         EXPECT_LE(plan.noise, previous.noise) << elo;
         EXPECT_EQ(plan.lines > 1, plan.noise > 0) << elo;
         previous = plan;
