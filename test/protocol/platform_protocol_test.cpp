@@ -63,9 +63,7 @@ TEST(SlowPlatform, TestReportEndsLikeAnUnflushedLineWithTheBuildsDecimalSeparato
     ASSERT_TRUE(engine.WaitForLine("readyok", TestRunTimeout)) << engine.Transcript();
     const std::vector<std::string> raw = engine.RawLines();
     // banner, six report lines (no cross-check diagnostics), readyok
-    // The banner, the reply to uci (its lines are pinned in the front-end tests), readyok.
-    ASSERT_GE(raw.size(), 8u) << engine.Transcript();
-    EXPECT_EQ(raw[raw.size() - 2], "uciok");
+    ASSERT_EQ(raw.size(), 8u) << engine.Transcript();
     EXPECT_EQ(raw[7], "readyok");
 
     const std::regex reportLine("Depth=([0-9]+) Nodes=([0-9]+) Time=([^ ]+) NPS=([^ ]+)");
