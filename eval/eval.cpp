@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/console.h"
 #include "eval/param.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // frontend/main.cpp: the program entry of Kovrant.
+#include "base/console.h"
+#include "base/random.h"
 #include "eval/param.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"

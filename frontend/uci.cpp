@@ -1,8 +1,9 @@
 // frontend/uci.cpp: the command loop.
 #include "frontend/uci.h"
 
+#include "base/console.h"
+#include "base/words.h"
 #include "eval/eval.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/tests.h"

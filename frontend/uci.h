@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+inline constexpr const char* Banner = "Kovrant v 1.1d";  // the first line, before any command
+
 // The only state shared with a running search thread (relaxed order is enough).
 extern std::atomic<bool> StopFlag;      // written by STOP and the search's own poll; cleared by GO
 extern std::atomic<bool> PonderSearch;  // written by GO (ponder) and PONDERHIT; read by the search

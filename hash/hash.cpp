@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "frontend/util.h"
+#include "base/console.h"
+#include "base/random.h"
+#include "base/words.h"
 #include "platform/platform.h"
 
 std::uint64_t PieceKeys[13][128];

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "frontend/util.h"
+#include "base/console.h"
+#include "base/words.h"
 #include "hash/hash.h"
 #include "position/attack.h"
 #include "position/genmoves.h"

@@ -6,6 +6,9 @@
 
 #include "position/board.h"
 
+// The start position: loaded at start-up, by UCINEWGAME and by POSITION STARTPOS.
+inline constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 // Keys of the positions reached by POSITION's moves since the last pawn move, capture
 // or promotion, oldest first; keys[0] is unused. Beyond the capacity the oldest key
 // is dropped. Written by the command loop only; read by the search's repetition test.

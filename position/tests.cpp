@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "frontend/util.h"
+#include "base/clock.h"
+#include "base/console.h"
+#include "base/words.h"
 #include "position/fen.h"
 #include "position/genkills.h"
 #include "position/genmoves.h"

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/console.h"
+#include "base/random.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"

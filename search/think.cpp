@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/clock.h"
+#include "base/console.h"
+#include "base/random.h"
 #include "eval/eval.h"
 #include "frontend/uci.h"
 #include "hash/hash.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/util.h"
+#include "base/words.h"
 #include "position/board.h"
 #include "search/strength.h"
 

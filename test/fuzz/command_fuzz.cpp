@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/words.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "fuzz_platform.h"
 #include "hash/hash.h"
 #include "position/fen.h"

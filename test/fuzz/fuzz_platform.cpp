@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/random.h"
 #include "eval/param.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"

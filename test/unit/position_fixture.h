@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/util.h"
+#include "base/random.h"
 #include "hash/hash.h"
 #include "position/board.h"
 #include "position/fen.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "eval/param.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/genmoves.h"

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
