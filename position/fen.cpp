@@ -7,6 +7,7 @@
 #include "base/words.h"
 #include "hash/hash.h"
 #include "position/attack.h"
+#include "position/keys.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 

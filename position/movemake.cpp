@@ -1,8 +1,8 @@
 // position/movemake.cpp: make and unmake.
 #include "position/movemake.h"
 
-#include "hash/hash.h"
 #include "position/attack.h"
+#include "position/keys.h"
 
 namespace {
 

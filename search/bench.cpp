@@ -9,6 +9,7 @@
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
+#include "position/keys.h"
 #include "search/think.h"
 
 namespace {

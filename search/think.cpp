@@ -15,6 +15,7 @@
 #include "position/fen.h"
 #include "position/genkills.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 #include "position/movemake.h"
 #include "search/sortmoves.h"
 

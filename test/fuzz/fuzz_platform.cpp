@@ -14,6 +14,7 @@
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
+#include "position/keys.h"
 
 void PlatformInit() {}
 int ReadInputByte() { return -1; }

@@ -10,6 +10,7 @@
 #include "eval/param.h"
 #include "hash/hash.h"
 #include "position/fen.h"
+#include "position/keys.h"
 #include "search/think.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "eval/param.h"
+#include "hash/hash.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 #include "position_fixture.h"

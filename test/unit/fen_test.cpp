@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hash/hash.h"
+#include "position/keys.h"
 #include "position_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/random.h"
-#include "hash/hash.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/keys.h"
 
 class FreshPosition : public ::testing::Test {
 protected:

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "eval/param.h"
-#include "hash/hash.h"
 #include "position/fen.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "position/attack.h"
 #include "position/fen.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 #include "position/movemake.h"
 #include "search/sortmoves.h"
 
