@@ -7,6 +7,7 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/tests.h"
+#include "search/sortmoves.h"
 #include "search/think.h"
 
 std::atomic<bool> StopFlag{false};
@@ -89,6 +90,11 @@ void UciCommand() {
 
 }  // namespace
 
+void NewGameCommand() {
+    LoadFen(StartFen);
+    ClearTables();
+}
+
 bool HandleCommand(const std::string& line) {
     std::string rest = line;
     const std::string command = ToUpper(NextWord(rest, ' '));
@@ -113,7 +119,10 @@ bool HandleCommand(const std::string& line) {
     } else if (command == "STOP") {
         StopFlag.store(true, std::memory_order_relaxed);
     } else if (command == "TEST") {
-        if (!SearchRunning()) PerftTest(6, StartFen);
+        if (!SearchRunning()) {
+            ClearOrdering();
+            PerftTest(6, StartFen);
+        }
     } else if (command == "PERFT") {
         if (!SearchRunning()) PerftCommand(rest);
     } else if (command == "BENCH") {

@@ -18,6 +18,9 @@ extern std::atomic<bool> SearchAnswered;
 // The search thread that the last GO started; 0 when none is known to run. Main thread only.
 extern ThreadId SearchThreadId;
 
+// UCINEWGAME: the start position and empty tables.
+void NewGameCommand();
+
 // Reads and handles command lines until QUIT or EXIT (or the end of input).
 void CommandLoop();
 

@@ -1,4 +1,4 @@
-// position/fen.h: loading a FEN, the game's repetition history, POSITION and UCINEWGAME.
+// position/fen.h: loading a FEN, the game's repetition history and POSITION.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,8 +33,6 @@ void RecordGameMove(Move move);
 // it; NoMove for a text that is no legal move here. Uses ply 0's move list.
 Move LegalMoveOfText(const std::string& text);
 
-// UCINEWGAME: the start position and empty tables.
-void NewGameCommand();
 // POSITION [STARTPOS | FEN <six words>] [moves ...]. A move that is malformed, matches
 // no generated move or leaves the mover's king attacked, or a FEN that cannot be
 // loaded, is diagnosed and ends the process with status 1.

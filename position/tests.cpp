@@ -10,7 +10,6 @@
 #include "position/genkills.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
-#include "search/sortmoves.h"
 
 std::uint64_t PerftNodes = 0;
 
@@ -54,7 +53,6 @@ std::uint64_t PerftNodes = 0;
 void PerftTest(std::uint8_t depth, std::string_view fen) {
     LoadFen(fen);
     double nps = 0;
-    ClearOrdering();
     for (int level = 1; level <= depth; ++level) {
         PerftNodes = 0;
         StartClock();

@@ -59,7 +59,8 @@ void BenchCommand(std::string&) {
     SeedRandom(ClockSeed());
     HashSizeMb = optionMb;
     AllocateTables();
-    NewGameCommand();
+    LoadFen(StartFen);
+    ClearTables();
 
     WriteLine("Nodes searched: " + std::to_string(nodes));
     WriteLine("Nodes/second: " + std::to_string(ms > 0 ? nodes * 1000 / ms : 0));
