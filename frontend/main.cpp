@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "position/fen.h"
 #include "position/keys.h"
+#include "search/control.h"
 
 // With arguments, each is one command line, as if typed, and the program ends after the
 // last; without, it reads its commands from standard input.

@@ -7,14 +7,10 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/tests.h"
+#include "platform/platform.h"
+#include "search/control.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
-
-std::atomic<bool> StopFlag{false};
-std::atomic<bool> PonderSearch{false};
-std::atomic<bool> PonderOption{true};
-std::atomic<bool> SearchAnswered{false};
-ThreadId SearchThreadId = 0;
 
 bool SearchRunning() {
     if (SearchThreadId == 0) return false;

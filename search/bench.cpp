@@ -5,11 +5,11 @@
 
 #include "base/console.h"
 #include "base/random.h"
-#include "frontend/uci.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
 #include "position/keys.h"
+#include "search/control.h"
 #include "search/think.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "base/console.h"
 #include "base/random.h"
 #include "eval/eval.h"
-#include "frontend/uci.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
@@ -17,6 +16,7 @@
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position/movemake.h"
+#include "search/control.h"
 #include "search/sortmoves.h"
 
 SearchLimitsRecord SearchLimits;

@@ -26,7 +26,7 @@ struct SearchLimitsRecord {
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };
 // Written by the GO handler before the search thread starts; the ponder word is
-// PonderSearch (frontend/uci.h).
+// PonderSearch (search/control.h).
 extern SearchLimitsRecord SearchLimits;
 
 // Search-thread state (written by that thread only).

@@ -10,6 +10,7 @@
 #include "fuzz_platform.h"
 #include "hash/hash.h"
 #include "position/fen.h"
+#include "search/control.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();

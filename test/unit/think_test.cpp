@@ -14,7 +14,6 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
-#include "frontend/uci.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
@@ -22,6 +21,7 @@
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position/movemake.h"
+#include "search/control.h"
 #include "search/sortmoves.h"
 
 namespace {
