@@ -2,12 +2,15 @@
 #include "frontend/uci.h"
 
 #include "base/console.h"
+#include "base/random.h"
 #include "base/words.h"
 #include "eval/eval.h"
+#include "eval/param.h"
 #include "hash/hash.h"
-#include "position/fen.h"
-#include "position/tests.h"
 #include "platform/platform.h"
+#include "position/fen.h"
+#include "position/keys.h"
+#include "position/tests.h"
 #include "search/control.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
@@ -85,6 +88,21 @@ void UciCommand() {
 }
 
 }  // namespace
+
+bool StartUp() {
+    SeedRandom(ClockSeed());  // keys, and the root shuffle, differ from run to run
+    InitSquareTables();
+    InitKeys();
+    HashSizeMb = 32;
+    PonderOption = true;
+    if (!AllocateTables()) {
+        Diagnose("the hash tables of 32 MB cannot be allocated; the engine cannot start");
+        return false;
+    }
+    WriteUnflushedLine(Banner);
+    LoadFen(StartFen);
+    return true;
+}
 
 void NewGameCommand() {
     LoadFen(StartFen);

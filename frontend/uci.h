@@ -4,6 +4,11 @@
 
 inline constexpr const char* Banner = "Kovrant v 1.1d";  // the first line, before any command
 
+// Everything before the first command, in order: the random seed, the square tables, the
+// keys, the options' defaults, the tables, the banner and the start position. False,
+// after one line on standard error and before the banner, when the tables cannot be had.
+bool StartUp();
+
 // UCINEWGAME: the start position and empty tables.
 void NewGameCommand();
 

@@ -110,6 +110,14 @@ bool AllocateTables() {
     return true;
 }
 
+bool ResizeTables(std::int32_t optionMb) {
+    const std::int32_t previousMb = HashSizeMb;
+    HashSizeMb = optionMb;
+    if (AllocateTables()) return true;
+    HashSizeMb = previousMb;
+    return false;
+}
+
 void ClearTables() {
     if (TranspositionTable) std::memset(TranspositionTable, 0, std::size_t(MainEntryCount) * sizeof(TableEntry));
     if (PawnTable) std::memset(PawnTable, 0, std::size_t(PawnEntryCount) * sizeof(PawnEntry));
@@ -156,12 +164,8 @@ void HashOptionCommand(std::string& rest) {
         Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
         return;
     }
-    const std::int32_t previousMb = HashSizeMb;
-    HashSizeMb = megabytes;
-    if (!AllocateTables()) {
-        HashSizeMb = previousMb;
+    if (!ResizeTables(megabytes))
         Diagnose("setoption: tables of Hash " + word + " MB cannot be allocated; the previous tables stay");
-    }
 }
 
 void ClearHashCommand(std::string& rest) {

@@ -85,6 +85,9 @@ void PrepareSlotRules();
 // PawnTableMb is the option's size. When a slot count does not fit 32 bits or the memory
 // cannot be had, nothing changes (the previous tables stay) and false is returned.
 bool AllocateTables();
+// AllocateTables for a Hash option of optionMb megabytes. When the tables cannot be had,
+// HashSizeMb is restored and the previous tables stay in use: false.
+bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables; SearchGeneration = 0.
 void ClearTables();
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless

@@ -34,8 +34,8 @@ constexpr std::int32_t BenchHashMb = 32;
 
 void BenchCommand(std::string&) {
     const std::int32_t optionMb = HashSizeMb + PawnTableMb;  // the Hash option's size
-    HashSizeMb = BenchHashMb;
-    AllocateTables();
+    if (!ResizeTables(BenchHashMb))
+        Diagnose("bench: tables of 32 MB cannot be allocated; the count below is not comparable");
 
     std::int64_t nodes = 0;
     std::int64_t micros = 0;  // of the searches alone, not of emptying 32 MB for each
@@ -57,8 +57,8 @@ void BenchCommand(std::string&) {
 
     // As after UCINEWGAME, with the option's tables and a clock seed again.
     SeedRandom(ClockSeed());
-    HashSizeMb = optionMb;
-    AllocateTables();
+    if (!ResizeTables(optionMb))
+        Diagnose("bench: the tables of the Hash option cannot be allocated again; those of bench stay");
     LoadFen(StartFen);
     ClearTables();
 

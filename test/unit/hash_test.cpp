@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "position_fixture.h"
 
 namespace {
@@ -312,6 +313,30 @@ TEST_F(Tables, HashOptionResizesAndBadValuesChangeNothing) {
             EXPECT_EQ(SlotOf(Key).key, 0u) << c.rest;
         }
     }
+}
+
+TEST_F(Tables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
+    HashSizeMb = 32;
+    ASSERT_TRUE(AllocateTables());
+    Store(Key, 3, 7);
+    const TableEntry* before = TranspositionTable;
+    const PawnEntry* pawnsBefore = PawnTable;
+    RefuseTableMemory(true);
+    std::string rest = "value 64";
+    ::testing::internal::CaptureStderr();
+    HashOptionCommand(rest);
+    const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+    const bool resized = ResizeTables(16);
+    RefuseTableMemory(false);
+    EXPECT_EQ(diagnostic, "kovrant: setoption: tables of Hash 64 MB cannot be allocated; the previous tables stay\n");
+    EXPECT_FALSE(resized);
+    EXPECT_EQ(TranspositionTable, before);
+    EXPECT_EQ(PawnTable, pawnsBefore);
+    EXPECT_EQ(HashSizeMb + PawnTableMb, 32);
+    EXPECT_EQ(MainEntryCount, 1310720);
+    EXPECT_EQ(SlotOf(Key).key, Key);  // still searched with what it had learned
+    EXPECT_TRUE(ResizeTables(16));     // granted again, the tables follow the option
+    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hash/hash.h"
+#include "platform/platform.h"
 #include "position_fixture.h"
 
 namespace {
@@ -37,6 +38,22 @@ TEST_F(Uci, NewGameRestoresTheStartAndEmptiesTheTables) {
     EXPECT_EQ(SearchGeneration, 0);
     EXPECT_EQ(TranspositionTable[MainSlot(played)].key, 0u);
     EXPECT_EQ(PawnTable[PawnSlot(pawns)].pawnKey, 0u);
+}
+
+TEST(StartUp, TablesThatCannotBeHadStopTheStartWithOneLine) {
+    RefuseTableMemory(true);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const bool started = StartUp();
+    const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+    FlushOutput();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    RefuseTableMemory(false);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(diagnostic, "kovrant: the hash tables of 32 MB cannot be allocated; the engine cannot start\n");
+    EXPECT_EQ(out, "");  // not even the banner
+    HashSizeMb = 4;
+    ASSERT_TRUE(AllocateTables());
 }
 
 }  // namespace
