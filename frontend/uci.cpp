@@ -11,7 +11,9 @@
 #include "position/fen.h"
 #include "position/keys.h"
 #include "position/tests.h"
+#include "search/bench.h"
 #include "search/control.h"
+#include "search/limits.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
 

@@ -1,5 +1,7 @@
 // search/bench.cpp: the bench command, a fixed set of searches whose node total is the
 // search's behaviour signature.
+#include "search/bench.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "position/fen.h"
 #include "position/keys.h"
 #include "search/control.h"
+#include "search/limits.h"
+#include "search/nodes.h"
 #include "search/think.h"
 
 namespace {

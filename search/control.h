@@ -20,3 +20,7 @@ extern std::atomic<bool> SearchAnswered;  // written by the search; cleared by G
 // The search thread that the last GO started; 0 when none is known to run. Written and
 // read by the command loop's thread only.
 extern ThreadId SearchThreadId;
+
+// The readers every part of the search uses.
+inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
+inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }

@@ -11,7 +11,7 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/keys.h"
-#include "search/think.h"
+#include "search/bench.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // search/think: repetitions, time budgets, GO words, score texts, the poll and the
 // node searches on small positions.
+#include "search/limits.h"
+#include "search/nodes.h"
+#include "search/report.h"
 #include "search/think.h"
+#include "search/timeman.h"
 
 #include <gtest/gtest.h>
 
