@@ -167,6 +167,107 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     return best;
 }
 
+namespace {
+
+// 4. An entry deep enough for this node that settles its null window.
+inline bool TableCutsOff(const PlyState& node, std::uint8_t depth, std::int32_t alpha, std::int32_t beta) {
+    if (node.hashBound == NoBound || depth > node.hashDepth) return false;
+    return (node.hashBound == UpperBound && alpha >= node.hashScore) || node.hashBound == ExactBound ||
+           (node.hashBound == LowerBound && beta <= node.hashScore);
+}
+
+// 5. The null move of a node that may pass: true, with its score, when passing still
+// fails high (verified in thin endings); otherwise it may mark a mate threat.
+inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
+                            std::uint8_t ply, PvLine& local, std::int32_t& score) {
+    // 5.1 Pass: the other side moves in the same position, without en passant.
+    CopyPlyState(ply, std::uint8_t(ply + 1));
+    PlyState& next = PlyStack[ply + 1];
+    next.side = std::uint8_t(1 - node.side);
+    next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
+    next.epSquare = NoSquare;
+    next.inCheck = false;
+    if (depth > 4) PrefetchEntry(next.key);
+
+    // 5.2 Reduced search with null moves off below
+    local.words[0] = 0;
+    std::int32_t nullScore =
+        -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - 4, 0)), std::uint8_t(ply + 1), false, local);
+
+    // 5.3 Fail high, verified in thin endings
+    if (nullScore >= beta) {
+        const bool verify = node.material[White] < 1000 && node.material[Black] < 1000 && depth > 5;
+        std::int32_t result = nullScore;
+        if (verify) {
+            local.words[0] = 0;
+            result = AlphaBeta(alpha, beta, std::uint8_t(depth - 5), ply, false, local);
+        }
+        if (!verify || result >= beta) {
+            node.hashBound = LowerBound;
+            // A fail high that the stop cut short proves nothing: keep it out of the table.
+            if (!Stopped()) StoreEntry(depth, ply, result, node.hashMove);
+            score = result;
+            return true;
+        }
+        nullScore = result;
+    }
+
+    // 5.4 Passing gets us mated: mark the threat
+    if (nullScore < -MateThreshold) node.mateThreat = true;
+    return false;
+}
+
+// 7.3 A move searched one ply deeper: under a mate threat, a recapture, a check, a
+// promotion, or the answer to a pawn that has just reached its seventh rank.
+inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck) {
+    return node.mateThreat || IsRecapture(previous, m) || givesCheck || PawnReachedSeventh(previous) ||
+           PromotionOf(m) != NoPiece;
+}
+
+// 7.6 The depth of a late quiet move with a poor history ratio h: one ply less, two
+// from depth 8 when the ratio is poorer still.
+inline int ReducedDepth(int newDepth, std::uint8_t depth, std::int32_t h) {
+    --newDepth;
+    if (depth >= 8 && h < ReduceTwiceRatio) --newDepth;
+    return newDepth < 0 ? 0 : newDepth;
+}
+
+// 7.7-7.8 The principal-variation search of a move just made, for the node's window
+// alpha..beta: the full window first when asked, otherwise a null window and the full
+// one again when the move beats alpha; a reduced move that beats alpha is searched one
+// ply deeper. local gets the child's line.
+inline std::int32_t SearchMadeMove(std::int32_t alpha, std::int32_t beta, int newDepth, std::uint8_t child,
+                                   bool nullAllowed, bool fullWindowFirst, bool reduced, PvLine& local) {
+    local.words[0] = 0;
+    std::int32_t score;
+    if (fullWindowFirst) {
+        score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+    } else {
+        score = -AlphaBeta(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        if (score > alpha) {
+            local.words[0] = 0;
+            score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        }
+    }
+    if (reduced && score > alpha) {
+        local.words[0] = 0;
+        score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
+    }
+    return score;
+}
+
+// 9. The best move becomes a killer; a quiet one that cut off earns a history hit, and
+// every move tried before it a try.
+inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int first, int bestPosition) {
+    AddKiller(bestMove, ply);
+    if (cutOff && IsQuiet(bestMove)) {
+        for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack.moves[MoveStack.orderIndex[k]]);
+        AddHistoryHit(bestMove);
+    }
+}
+
+}  // namespace
+
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line) {
     // 1. Horizon
@@ -187,50 +288,15 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
 
     // 4. Table cut-off, at null-window nodes only
     ProbeEntry(ply);
-    if (node.hashBound != NoBound && depth <= node.hashDepth && nullWindow) {
-        if ((node.hashBound == UpperBound && alpha >= node.hashScore) || node.hashBound == ExactBound ||
-            (node.hashBound == LowerBound && beta <= node.hashScore))
-            return node.hashScore;
-    }
+    if (nullWindow && TableCutsOff(node, depth, alpha, beta)) return node.hashScore;
 
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
     if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold && depth >= 2 &&
         (depth <= 4 || Evaluate(ply, alpha, beta) >= beta) && !node.mateThreat) {
-        // 5.1 Pass: the other side moves in the same position, without en passant.
-        CopyPlyState(ply, std::uint8_t(ply + 1));
-        PlyState& next = PlyStack[ply + 1];
-        next.side = std::uint8_t(1 - node.side);
-        next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
-        next.epSquare = NoSquare;
-        next.inCheck = false;
-        if (depth > 4) PrefetchEntry(next.key);
-
-        // 5.2 Reduced search with null moves off below
-        local.words[0] = 0;
-        std::int32_t nullScore =
-            -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - 4, 0)), std::uint8_t(ply + 1), false, local);
-
-        // 5.3 Fail high, verified in thin endings
-        if (nullScore >= beta) {
-            const bool verify = node.material[White] < 1000 && node.material[Black] < 1000 && depth > 5;
-            std::int32_t result = nullScore;
-            if (verify) {
-                local.words[0] = 0;
-                result = AlphaBeta(alpha, beta, std::uint8_t(depth - 5), ply, false, local);
-            }
-            if (!verify || result >= beta) {
-                node.hashBound = LowerBound;
-                // A fail high that the stop cut short proves nothing: keep it out of the table.
-                if (!Stopped()) StoreEntry(depth, ply, result, node.hashMove);
-                return result;
-            }
-            nullScore = result;
-        }
-
-        // 5.4 Passing gets us mated: mark the threat
-        if (nullScore < -MateThreshold) node.mateThreat = true;
+        std::int32_t score;
+        if (NullMoveCutsOff(node, alpha, beta, depth, ply, local, score)) return score;
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
@@ -278,8 +344,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
 
         // 7.3 Extensions: one ply at most
         const bool givesCheck = InCheckAfterMove(m, ply);
-        const bool extended = node.mateThreat || IsRecapture(previous, m) || givesCheck ||
-                              PawnReachedSeventh(previous) || PromotionOf(m) != NoPiece;
+        const bool extended = Extends(node, previous, m, givesCheck);
         int newDepth = extended ? depth : childDepth;
         const bool prunable = nullWindow && !node.inCheck && !givesCheck && !extended && plainQuiet;
 
@@ -298,33 +363,12 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         }
 
         // 7.6 Late-move reduction
-        bool reduced = false;
-        if (prunable && depth >= 3 && legalCount >= 3 && h < ReduceRatio) {
-            reduced = true;
-            --newDepth;
-            if (depth >= 8 && h < ReduceTwiceRatio) --newDepth;
-            if (newDepth < 0) newDepth = 0;
-        }
+        const bool reduced = prunable && depth >= 3 && legalCount >= 3 && h < ReduceRatio;
+        if (reduced) newDepth = ReducedDepth(newDepth, depth, h);
 
-        // 7.7 Principal-variation search
-        local.words[0] = 0;
-        std::int32_t score;
-        const std::uint8_t child = std::uint8_t(ply + 1);
-        if (nullWindow || legalCount == 1) {
-            score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
-        } else {
-            score = -AlphaBeta(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
-            if (score > alpha) {
-                local.words[0] = 0;
-                score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
-            }
-        }
-
-        // 7.8 A reduced move that beats alpha is searched one ply deeper
-        if (reduced && score > alpha) {
-            local.words[0] = 0;
-            score = -AlphaBeta(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
-        }
+        // 7.7-7.8 Principal-variation search, a reduced move that beats alpha one ply deeper
+        const std::int32_t score = SearchMadeMove(alpha, beta, newDepth, std::uint8_t(ply + 1), nullAllowed,
+                                                  nullWindow || legalCount == 1, reduced, local);
 
         // 7.9 Unmake
         UnmakeMove(m, ply);
@@ -359,13 +403,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     }
 
     // 9. Teach killers and history, store
-    if (bestMove != NoMove) {
-        AddKiller(bestMove, ply);
-        if (best >= beta && IsQuiet(bestMove)) {
-            for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack.moves[MoveStack.orderIndex[k]]);
-            AddHistoryHit(bestMove);
-        }
-    }
+    if (bestMove != NoMove) TeachOrdering(bestMove, best >= beta, ply, first, bestPosition);
     // A node the stop interrupted (here or below, also in its internal deepening) has not
     // searched the depth it would claim.
     if (!Stopped()) StoreEntry(depth, ply, best, bestMove);
@@ -400,18 +438,8 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
         if (PromotionOf(m) != NoPiece) ++newDepth;
         if (InCheckAfterMove(m, ply)) ++newDepth;
 
-        local.words[0] = 0;
-        std::int32_t score;
-        const std::uint8_t child = std::uint8_t(ply + 1);
-        if (legalCount == 1) {
-            score = -AlphaBeta(-Infinity, -best, std::uint8_t(newDepth), child, true, local);
-        } else {
-            score = -AlphaBeta(-best - 1, -best, std::uint8_t(newDepth), child, true, local);
-            if (score > best) {
-                local.words[0] = 0;
-                score = -AlphaBeta(-Infinity, -best, std::uint8_t(newDepth), child, true, local);
-            }
-        }
+        const std::int32_t score =
+            SearchMadeMove(best, Infinity, newDepth, std::uint8_t(ply + 1), true, legalCount == 1, false, local);
         UnmakeMove(m, ply);
 
         if (Stopped()) return best;
@@ -434,7 +462,6 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     if (RootExcludedCount == 0) StoreEntry(depth, ply, best, bestMove);
     return best;
 }
-
 
 int SearchRootLines(std::uint8_t depth, int lines) {
     int done = 0;
