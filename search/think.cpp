@@ -24,6 +24,9 @@ namespace {
 
 constexpr int MaxDepth = 50;                   // deepest iteration
 constexpr std::int32_t IllegalRootScore = -1000;
+// A search run on the command loop's thread cannot hear STOP or PONDERHIT: one that
+// would wait for them gets this movetime instead (ms).
+constexpr std::int32_t UnstoppableMoveTime = 1000;
 
 RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
 
@@ -168,5 +171,16 @@ void GoCommand(std::string& rest) {
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);
-    if (SearchThreadId == 0) Diagnose("go: the search thread could not be started");
+    if (SearchThreadId != 0) return;
+    // Without a thread the search runs here, and GO still gets its bestmove. A ponder
+    // search is searched as after PONDERHIT, an infinite one as a normal one, and one
+    // that only STOP would end gets a fixed movetime.
+    Diagnose("go: the search thread could not be started; searching on the command loop's thread");
+    PonderSearch.store(false, std::memory_order_relaxed);
+    SearchLimits.infinite = false;
+    if (!SearchEndsByItself()) {
+        SearchLimits.movetime = UnstoppableMoveTime;
+        SearchLimits.movetimeGiven = true;
+    }
+    SearchThread();
 }

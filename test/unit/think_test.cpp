@@ -1,9 +1,10 @@
-// search/think: the principal variation into the table.
+// search/think: the principal variation into the table, and GO without a search thread.
 #include "search/think.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -78,3 +79,50 @@ TEST_F(Think, StorePvLeavesMateScoresOut) {
     ProbeEntry(0);
     EXPECT_EQ(PlyStack[0].hashBound, ExactBound);
 }
+
+// ---------------------------------------------------------------------------
+// GO without a search thread
+
+struct ThreadlessCase {
+    const char* name;
+    const char* go;  // the words after GO
+};
+
+class ThreadlessGo : public SearchFixture, public ::testing::WithParamInterface<ThreadlessCase> {
+protected:
+    void TearDown() override {
+        RefuseThreadStart(false);
+        SearchFixture::TearDown();
+    }
+};
+
+// A search thread that cannot start is diagnosed once, and GO still answers: the search
+// runs on the caller's thread, and one that would wait for STOP or PONDERHIT ends by itself.
+TEST_P(ThreadlessGo, IsDiagnosedAndStillAnswersWithABestmove) {
+    const ThreadlessCase& c = GetParam();
+    RefuseThreadStart(true);
+    std::string rest = c.go;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    GoCommand(rest);
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(diagnostic, "kovrant: go: the search thread could not be started; searching on the command loop's "
+                          "thread\n") << c.name;
+    EXPECT_EQ(SearchThreadId, 0u) << c.name;
+    EXPECT_TRUE(SearchAnswered.load()) << c.name;
+    const std::size_t at = out.rfind("bestmove ");
+    ASSERT_NE(at, std::string::npos) << c.name << "\n" << out;
+    EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << out;
+    EXPECT_EQ(out.find('\n', at), out.size() - 1) << "bestmove is the last line\n" << out;
+    EXPECT_LT(took, std::chrono::seconds(20)) << c.name;  // generous: it must end at all
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Think, ThreadlessGo,
+    ::testing::Values(ThreadlessCase{"Depth", "depth 3"}, ThreadlessCase{"Infinite", "infinite"},
+                      ThreadlessCase{"Ponder", "ponder wtime 2000 btime 2000"}, ThreadlessCase{"NoLimit", ""},
+                      ThreadlessCase{"MateOnly", "mate 2"}),
+    [](const ::testing::TestParamInfo<ThreadlessCase>& p) { return std::string(p.param.name); });
