@@ -187,7 +187,7 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
 }
 
 // The order OrderMoves must give: scores by their bands, sorted stably, highest first.
-std::vector<int> StableOrderBySpecifiedScore(int first, int count, Move hashMove, Move firstKiller,
+std::vector<int> StableOrderByBandScores(int first, int count, Move hashMove, Move firstKiller,
                                              Move secondKiller) {
     const auto score = [&](Move m) -> std::int64_t {
         if (m == hashMove) return 49152;
@@ -216,7 +216,7 @@ class SortMovesLongLists : public ::testing::TestWithParam<LongListCase> {};
 // Full move lists of busy positions, with history ratios spread over the whole range
 // or crowded onto a few values, a hash move and killers among them, and counters far
 // outside what the search ever leaves (hits above tries, ratios in the millions).
-TEST_P(SortMovesLongLists, MatchAStableSortOfTheSpecifiedScores) {
+TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
     const LongListCase& c = GetParam();
     InitSquareTables();
     InitKeys();
@@ -244,7 +244,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheSpecifiedScores) {
         Killers[TestPly][1] = secondKiller;
         OrderMoves(TestPly);
 
-        const std::vector<int> expected = StableOrderBySpecifiedScore(first, count, hashMove, firstKiller, secondKiller);
+        const std::vector<int> expected = StableOrderByBandScores(first, count, hashMove, firstKiller, secondKiller);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(MoveStack.orderIndex[first + i], expected[std::size_t(i)])
                 << c.name << " round " << round << " position " << i;
