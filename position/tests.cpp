@@ -7,7 +7,6 @@
 #include "base/console.h"
 #include "base/words.h"
 #include "position/fen.h"
-#include "position/genkills.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 

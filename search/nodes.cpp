@@ -8,7 +8,6 @@
 #include "eval/eval.h"
 #include "hash/hash.h"
 #include "position/fen.h"
-#include "position/genkills.h"
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position/movemake.h"

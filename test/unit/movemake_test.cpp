@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "position/attack.h"
-#include "position/genkills.h"
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position_fixture.h"
