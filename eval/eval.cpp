@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/console.h"
 #include "eval/param.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 
 namespace {
@@ -410,66 +410,80 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     return state.side == White ? s : -s;
 }
 
+namespace {
+
+constexpr bool HasMinor(const UnitCounts& u) { return u.knights > 0 || u.bishops > 0; }
+
+// Rules 1-2: the side Strong against a lone king, from white's point of view. A rook, a
+// queen or two bishops drive the lone king to the corners of its own side's table, read
+// through the rank mirror (a white king to a1 and h8, a black one to a8 and h1); bishop
+// and knight drive it to the corners of the bishop's colour on the board, whichever side
+// is bare. That difference is the one asymmetry of the rules and is intended: the pair
+// can only mate in a corner its bishop reaches.
+template <Side Strong>
+inline std::int32_t LoneKingRules(std::int32_t s, const UnitCounts& strong, int total, Square loneKing,
+                                  Square strongBishop) {
+    constexpr std::int32_t Sign = Strong == White ? 1 : -1;
+    const Square ownView = Relative<Opponent(Strong)>(loneKing);
+    const bool bishopAndKnight = strong.bishops > 0 && strong.knights > 0;
+    if (strong.queens > 0 || strong.rooks > 0 || strong.bishops > 1 || bishopAndKnight) s += Sign * MatingMaterial;
+    if (strong.queens > 0 || strong.rooks > 0) s += Sign * MateCornerDark[ownView];
+    if (strong.bishops > 1) s += Sign * MateCornerDark[ownView];
+    if (bishopAndKnight) {
+        const bool dark = SquareColour[strongBishop] == 1;
+        s += Sign * BishopKnightCorner * (dark ? MateCornerDark[loneKing] : MateCornerLight[loneKing]);
+    }
+    if ((total == 1 && strong.knights > 0) || (total == 1 && strong.bishops > 0) || (total == 2 && strong.knights > 1))
+        s = 0;
+    return s;
+}
+
+// The drawish endings that favour one side's material, us against them: each divides.
+// Divisions truncated towards zero compose, so the order of these rules does not matter.
+template <Side Us>
+inline std::int32_t DrawishRules(std::int32_t s, const UnitCounts& us, const UnitCounts& them, int usTotal,
+                                 int themTotal) {
+    const bool theirMinor = HasMinor(them);
+    // 3. One unit each: a rook against a minor, a pawn against a minor.
+    if (usTotal == 1 && themTotal == 1) {
+        if (us.rooks > 0 && theirMinor) s /= DrawishDivisor;
+        if (us.pawns > 0 && theirMinor) s /= DrawishDivisor;
+    }
+    // 4. Two units against one: two pawns against a minor; two knights.
+    if ((usTotal == 2 && themTotal == 1) || (usTotal == 1 && themTotal == 2)) {
+        if (us.pawns == 2 && theirMinor) s /= DrawishDivisor;
+        if (us.knights == 2) s /= DrawishDivisor;
+    }
+    // 5-6. Three pawns against a minor piece.
+    if (usTotal == 3 && themTotal == 1 && us.pawns == 3 && theirMinor) s /= DrawishDivisor;
+    // 7. Two knights against a minor and a pawn.
+    if (usTotal == 2 && themTotal == 2 && us.knights == 2 && theirMinor && them.pawns == 1) s /= DrawishDivisor;
+    // 8-11. Two knights facing a minor piece with two pawns, or a knight with three.
+    if (usTotal == 2 && themTotal == 3 && us.knights == 2 && theirMinor && them.pawns == 2) s /= DrawishDivisor;
+    if (usTotal == 2 && themTotal == 4 && us.knights == 2 && them.knights > 0 && them.pawns == 3) s /= DrawishDivisor;
+    return s;
+}
+
+}  // namespace
+
 std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCounts& b, Square whiteKing,
                                Square blackKing, Square whiteBishop, Square blackBishop) {
     const int wT = w.Total();
     const int bT = b.Total();
     if (wT > 2 && bT > 2) return s;  // every rule needs a side with at most two units
-    const bool wMinor = w.knights > 0 || w.bishops > 0;
-    const bool bMinor = b.knights > 0 || b.bishops > 0;
 
-    // 1. White has nothing but its king.
-    if (wT == 0) {
-        if (b.queens > 0 || b.rooks > 0 || b.bishops > 1 || (b.bishops > 0 && b.knights > 0)) s -= MatingMaterial;
-        if (b.queens > 0 || b.rooks > 0) s -= MateCornerDark[whiteKing];
-        if (b.bishops > 1) s -= MateCornerDark[whiteKing];
-        if (b.bishops > 0 && b.knights > 0) {
-            const bool dark = SquareColour[blackBishop] == 1;
-            s -= BishopKnightCorner * (dark ? MateCornerDark[whiteKing] : MateCornerLight[whiteKing]);
-        }
-        if ((bT == 1 && b.knights > 0) || (bT == 1 && b.bishops > 0) || (bT == 2 && b.knights > 1)) s = 0;
-    }
-    // 2. Black has nothing but its king.
-    if (bT == 0) {
-        if (w.queens > 0 || w.rooks > 0 || w.bishops > 1 || (w.bishops > 0 && w.knights > 0)) s += MatingMaterial;
-        if (w.queens > 0 || w.rooks > 0) s += MateCornerLight[blackKing];
-        if (w.bishops > 1) s += MateCornerLight[blackKing];
-        if (w.bishops > 0 && w.knights > 0) {
-            const bool dark = SquareColour[whiteBishop] == 1;
-            s += BishopKnightCorner * (dark ? MateCornerDark[blackKing] : MateCornerLight[blackKing]);
-        }
-        if ((wT == 1 && w.knights > 0) || (wT == 1 && w.bishops > 0) || (wT == 2 && w.knights > 1)) s = 0;
-    }
-    // 3. One unit each.
-    if (wT == 1 && bT == 1) {
-        if (wMinor && bMinor) s = 0;
-        if ((w.rooks > 0 && bMinor) || (b.rooks > 0 && wMinor)) s /= DrawishDivisor;
-        if (bMinor && w.pawns > 0) s /= DrawishDivisor;
-        if (wMinor && b.pawns > 0) s /= DrawishDivisor;
-    }
-    // 4. Two units against one.
+    // 1-2. A lone king.
+    if (wT == 0) s = LoneKingRules<Black>(s, b, bT, whiteKing, blackBishop);
+    if (bT == 0) s = LoneKingRules<White>(s, w, wT, blackKing, whiteBishop);
+    // 3-4. Minor pieces alone: one each is a dead draw, two against one drawish.
+    if (wT == 1 && bT == 1 && HasMinor(w) && HasMinor(b)) s = 0;
     if ((wT == 2 && bT == 1) || (wT == 1 && bT == 2)) {
         if (w.queens == 0 && w.rooks == 0 && w.pawns == 0 && b.queens == 0 && b.rooks == 0 && b.pawns == 0)
             s /= DrawishDivisor;
-        if (w.pawns == 2 && bMinor) s /= DrawishDivisor;
-        if (b.pawns == 2 && wMinor) s /= DrawishDivisor;
-        if (w.knights == 2) s /= DrawishDivisor;
-        if (b.knights == 2) s /= DrawishDivisor;
     }
-    // 5-6. Three pawns against a minor piece.
-    if (bT == 3 && wT == 1 && b.pawns == 3 && wMinor) s /= DrawishDivisor;
-    if (wT == 3 && bT == 1 && w.pawns == 3 && bMinor) s /= DrawishDivisor;
-    // 7. Two units each: two knights against a minor and a pawn.
-    if (wT == 2 && bT == 2) {
-        if (w.knights == 2 && bMinor && b.pawns == 1) s /= DrawishDivisor;
-        if (b.knights == 2 && wMinor && w.pawns == 1) s /= DrawishDivisor;
-    }
-    // 8-11. Two knights facing a minor piece with pawns.
-    if (wT == 3 && bT == 2 && b.knights == 2 && wMinor && w.pawns == 2) s /= DrawishDivisor;
-    if (wT == 2 && bT == 3 && w.knights == 2 && bMinor && b.pawns == 2) s /= DrawishDivisor;
-    if (wT == 4 && bT == 2 && b.knights == 2 && w.knights > 0 && w.pawns == 3) s /= DrawishDivisor;
-    if (wT == 2 && bT == 4 && w.knights == 2 && b.knights > 0 && b.pawns == 3) s /= DrawishDivisor;
-    return s;
+    // 3-11. The drawish endings of either side.
+    s = DrawishRules<White>(s, w, b, wT, bT);
+    return DrawishRules<Black>(s, b, w, bT, wT);
 }
 
 void EvalCommand(std::string&) {

@@ -1,18 +1,21 @@
 // frontend/uci.cpp: the command loop.
 #include "frontend/uci.h"
 
+#include "base/console.h"
+#include "base/random.h"
+#include "base/words.h"
 #include "eval/eval.h"
-#include "frontend/util.h"
+#include "eval/param.h"
 #include "hash/hash.h"
+#include "platform/platform.h"
 #include "position/fen.h"
+#include "position/keys.h"
 #include "position/tests.h"
+#include "search/bench.h"
+#include "search/control.h"
+#include "search/limits.h"
+#include "search/sortmoves.h"
 #include "search/think.h"
-
-std::atomic<bool> StopFlag{false};
-std::atomic<bool> PonderSearch{false};
-std::atomic<bool> PonderOption{true};
-std::atomic<bool> SearchAnswered{false};
-ThreadId SearchThreadId = 0;
 
 bool SearchRunning() {
     if (SearchThreadId == 0) return false;
@@ -88,6 +91,26 @@ void UciCommand() {
 
 }  // namespace
 
+bool StartUp() {
+    SeedRandom(ClockSeed());  // keys, and the root shuffle, differ from run to run
+    InitSquareTables();
+    InitKeys();
+    HashSizeMb = 32;
+    PonderOption = true;
+    if (!AllocateTables()) {
+        Diagnose("the hash tables of 32 MB cannot be allocated; the engine cannot start");
+        return false;
+    }
+    WriteUnflushedLine(Banner);
+    LoadFen(StartFen);
+    return true;
+}
+
+void NewGameCommand() {
+    LoadFen(StartFen);
+    ClearTables();
+}
+
 bool HandleCommand(const std::string& line) {
     std::string rest = line;
     const std::string command = ToUpper(NextWord(rest, ' '));
@@ -112,7 +135,10 @@ bool HandleCommand(const std::string& line) {
     } else if (command == "STOP") {
         StopFlag.store(true, std::memory_order_relaxed);
     } else if (command == "TEST") {
-        if (!SearchRunning()) PerftTest(6, StartFen);
+        if (!SearchRunning()) {
+            ClearOrdering();
+            PerftTest(6, StartFen);
+        }
     } else if (command == "PERFT") {
         if (!SearchRunning()) PerftCommand(rest);
     } else if (command == "BENCH") {

@@ -1,20 +1,16 @@
-// frontend/uci.h: the command loop and the flags that steer a running search.
+// frontend/uci.h: the command loop and the commands that span several layers.
 #pragma once
-#include <atomic>
 #include <string>
 
-#include "platform/platform.h"
+inline constexpr const char* Banner = "Kovrant v 1.1d";  // the first line, before any command
 
-// The only state shared with a running search thread (relaxed order is enough).
-extern std::atomic<bool> StopFlag;      // written by STOP and the search's own poll; cleared by GO
-extern std::atomic<bool> PonderSearch;  // written by GO (ponder) and PONDERHIT; read by the search
-extern std::atomic<bool> PonderOption;  // written by SETOPTION Ponder; read when bestmove is written
-// Set by the search thread just before it writes its bestmove line, cleared by GO: from
-// then on the thread only writes that line and returns, so the loop joins it and treats
-// the search as over.
-extern std::atomic<bool> SearchAnswered;
-// The search thread that the last GO started; 0 when none is known to run. Main thread only.
-extern ThreadId SearchThreadId;
+// Everything before the first command, in order: the random seed, the square tables, the
+// keys, the options' defaults, the tables, the banner and the start position. False,
+// after one line on standard error and before the banner, when the tables cannot be had.
+bool StartUp();
+
+// UCINEWGAME: the start position and empty tables.
+void NewGameCommand();
 
 // Reads and handles command lines until QUIT or EXIT (or the end of input).
 void CommandLoop();

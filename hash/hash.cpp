@@ -1,18 +1,14 @@
-// hash/hash.cpp: Zobrist keys, and the transposition and pawn tables.
+// hash/hash.cpp: the transposition and pawn tables.
 #include "hash/hash.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "frontend/util.h"
+#include "base/console.h"
+#include "base/words.h"
 #include "platform/platform.h"
 
-std::uint64_t PieceKeys[13][128];
-std::uint64_t CastleKeys[5];
-std::uint64_t EpKeys[256];
-std::uint32_t PawnKeys[3][128];
-std::uint64_t SideKey;
 TableEntry* TranspositionTable = nullptr;
 PawnEntry* PawnTable = nullptr;
 std::int32_t HashSizeMb = 32;
@@ -24,66 +20,6 @@ std::uint64_t MainSlotMagic = 0;
 std::uint32_t PawnSlotMagic = 0;
 std::uint8_t MainSlotShift = 0;
 std::uint8_t PawnSlotShift = 0;
-
-// ---------------------------------------------------------------------------
-// Keys
-
-namespace {
-std::uint64_t Draw() { return RandomBelow(65536); }
-}  // namespace
-
-std::uint32_t Random32() {
-    const std::uint64_t high = Draw();
-    const std::uint64_t low = Draw();
-    return std::uint32_t(high << 16 | low);
-}
-
-std::uint64_t Random64() {
-    const std::uint64_t d1 = Draw();
-    const std::uint64_t d2 = Draw();
-    const std::uint64_t d3 = Draw();
-    const std::uint64_t d4 = Draw();
-    return d1 << 48 | d4 << 32 | d3 << 16 | d2;
-}
-
-void InitKeys() {
-    // The order of the draws decides which value lands in which entry.
-    for (int piece = 1; piece <= 12; ++piece)
-        for (int square = 0; square < 128; ++square) PieceKeys[piece][square] = Random64();
-    for (int right = 1; right <= 4; ++right) CastleKeys[right] = Random64();
-    for (int square = 0; square < 256; ++square) EpKeys[square] = Random64();
-    for (int colour = 1; colour <= 2; ++colour)
-        for (int square = 0; square < 128; ++square) PawnKeys[colour][square] = Random32();
-    EpKeys[NoSquare] = 0;  // drawn above like the others, then dropped: no square, no key
-    SideKey = Random64();
-}
-
-std::uint64_t ComputeKey(std::uint8_t ply) {
-    const PlyState& state = PlyStack[ply];
-    std::uint64_t key = 0;
-    for (int square = 0; square < 128; ++square)
-        if (OnBoard(square) && Board[square] != Empty) key ^= PieceKeys[PieceIndex(Board[square])][square];
-    if (state.castling & WhiteShort) key ^= CastleKeys[1];
-    if (state.castling & WhiteLong) key ^= CastleKeys[2];
-    if (state.castling & BlackShort) key ^= CastleKeys[3];
-    if (state.castling & BlackLong) key ^= CastleKeys[4];
-    key ^= EpKeys[state.epSquare];
-    if (state.side == Black) key ^= SideKey;
-    return key;
-}
-
-std::uint32_t ComputePawnKey() {
-    std::uint32_t key = 0;
-    for (int square = 0; square < 128; ++square) {
-        if (!OnBoard(square)) continue;
-        if (Board[square] == WhitePawn) key ^= PawnKeys[1][square];
-        if (Board[square] == BlackPawn) key ^= PawnKeys[2][square];
-    }
-    return key;
-}
-
-// ---------------------------------------------------------------------------
-// Tables
 
 namespace {
 
@@ -174,6 +110,14 @@ bool AllocateTables() {
     return true;
 }
 
+bool ResizeTables(std::int32_t optionMb) {
+    const std::int32_t previousMb = HashSizeMb;
+    HashSizeMb = optionMb;
+    if (AllocateTables()) return true;
+    HashSizeMb = previousMb;
+    return false;
+}
+
 void ClearTables() {
     if (TranspositionTable) std::memset(TranspositionTable, 0, std::size_t(MainEntryCount) * sizeof(TableEntry));
     if (PawnTable) std::memset(PawnTable, 0, std::size_t(PawnEntryCount) * sizeof(PawnEntry));
@@ -220,12 +164,8 @@ void HashOptionCommand(std::string& rest) {
         Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
         return;
     }
-    const std::int32_t previousMb = HashSizeMb;
-    HashSizeMb = megabytes;
-    if (!AllocateTables()) {
-        HashSizeMb = previousMb;
+    if (!ResizeTables(megabytes))
         Diagnose("setoption: tables of Hash " + word + " MB cannot be allocated; the previous tables stay");
-    }
 }
 
 void ClearHashCommand(std::string& rest) {

@@ -1,16 +1,9 @@
-// hash/hash.h: Zobrist keys, and the transposition and pawn tables.
+// hash/hash.h: the transposition and pawn tables.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "position/board.h"
-
-// Key tables: filled once by InitKeys at start-up (bench re-draws them), read-only otherwise.
-extern std::uint64_t PieceKeys[13][128];  // [PieceIndex 1..12][square]; row 0 unused
-extern std::uint64_t CastleKeys[5];       // [castling right 1..4]; [0] unused
-extern std::uint64_t EpKeys[256];         // [epSquare]; EpKeys[NoSquare] stays 0
-extern std::uint32_t PawnKeys[3][128];    // [1 white, 2 black][square]; row 0 unused
-extern std::uint64_t SideKey;             // xored in when black is to move
 
 struct TableEntry {
     std::uint64_t key;       // full key of the stored position
@@ -44,12 +37,6 @@ extern std::uint64_t MainSlotMagic;
 extern std::uint32_t PawnSlotMagic;
 extern std::uint8_t MainSlotShift;
 extern std::uint8_t PawnSlotShift;
-
-void InitKeys();
-std::uint32_t Random32();                    // two draws, first one high
-std::uint64_t Random64();                    // four draws d1..d4: d1 bits 48-63, d4 32-47, d3 16-31, d2 0-15
-std::uint64_t ComputeKey(std::uint8_t ply);  // full key of Board and PlyStack[ply]
-std::uint32_t ComputePawnKey();              // pawn-structure key of Board
 
 // Slot of a key: |key| as a signed number (2^63 for the most negative), modulo the slot
 // count; of a pawn key: |pawnKey| as a signed 32-bit number, modulo PawnEntryCount.
@@ -98,6 +85,9 @@ void PrepareSlotRules();
 // PawnTableMb is the option's size. When a slot count does not fit 32 bits or the memory
 // cannot be had, nothing changes (the previous tables stay) and false is returned.
 bool AllocateTables();
+// AllocateTables for a Hash option of optionMb megabytes. When the tables cannot be had,
+// HashSizeMb is restored and the previous tables stay in use: false.
+bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables; SearchGeneration = 0.
 void ClearTables();
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless

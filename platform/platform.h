@@ -54,6 +54,11 @@ void PauseWhileSearching();
 void* AllocateTableMemory(std::size_t count, std::size_t size);
 void FreeTableMemory(void* memory);
 
+// The system's refusals on demand, for the tests of what the engine does when it is told
+// no: while refused, AllocateTableMemory returns nullptr and StartThread returns 0.
+void RefuseTableMemory(bool refuse);
+void RefuseThreadStart(bool refuse);
+
 // Sleeps for about ms milliseconds.
 void SleepMs(int ms);
 

@@ -61,6 +61,9 @@ std::uint32_t ClockSeed() { return std::uint32_t(::time(nullptr)); }
 char DecimalSeparator() { return '.'; }
 
 namespace {
+bool ThreadStartRefused = false;  // RefuseThreadStart
+bool TableMemoryRefused = false;  // RefuseTableMemory
+
 void* ThreadEntry(void* entry) {
     reinterpret_cast<void (*)()>(entry)();
     return nullptr;
@@ -68,6 +71,7 @@ void* ThreadEntry(void* entry) {
 }  // namespace
 
 ThreadId StartThread(void (*entry)()) {
+    if (ThreadStartRefused) return 0;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, ThreadEntry, reinterpret_cast<void*>(entry)) != 0) return 0;
     return ThreadId(thread);
@@ -89,6 +93,7 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 }  // namespace
 
 void* AllocateTableMemory(std::size_t count, std::size_t size) {
+    if (TableMemoryRefused) return nullptr;
     if (size != 0 && count > (SIZE_MAX - 2 * HugePage) / size) return nullptr;
     // A fresh anonymous mapping reads as zero and takes memory only where it is written,
     // so a table costs what the search touches; one huge page more leaves room to align
@@ -113,6 +118,10 @@ void FreeTableMemory(void* memory) {
     std::memcpy(&mapping, static_cast<char*>(memory) - sizeof(TableMapping), sizeof(TableMapping));
     munmap(mapping.base, mapping.length);
 }
+
+void RefuseTableMemory(bool refuse) { TableMemoryRefused = refuse; }
+
+void RefuseThreadStart(bool refuse) { ThreadStartRefused = refuse; }
 
 void SleepMs(int ms) {
     timespec pause{ms / 1000, long(ms % 1000) * 1000000L};

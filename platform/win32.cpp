@@ -121,6 +121,9 @@ char DecimalSeparator() {
 }
 
 namespace {
+bool ThreadStartRefused = false;  // RefuseThreadStart
+bool TableMemoryRefused = false;  // RefuseTableMemory
+
 DWORD WINAPI ThreadEntry(LPVOID entry) {
     reinterpret_cast<void (*)()>(entry)();
     return 0;
@@ -128,6 +131,7 @@ DWORD WINAPI ThreadEntry(LPVOID entry) {
 }  // namespace
 
 ThreadId StartThread(void (*entry)()) {
+    if (ThreadStartRefused) return 0;
     const HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, reinterpret_cast<LPVOID>(entry), 0, nullptr);
     return thread == nullptr ? 0 : ThreadId(thread);
 }
@@ -150,9 +154,15 @@ void WaitForThread(ThreadId thread) {
 
 void PauseWhileSearching() { Sleep(16); }
 
-void* AllocateTableMemory(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+void* AllocateTableMemory(std::size_t count, std::size_t size) {
+    return TableMemoryRefused ? nullptr : std::calloc(count, size);
+}
 
 void FreeTableMemory(void* memory) { std::free(memory); }
+
+void RefuseTableMemory(bool refuse) { TableMemoryRefused = refuse; }
+
+void RefuseThreadStart(bool refuse) { ThreadStartRefused = refuse; }
 
 void SleepMs(int ms) { Sleep(ms < 0 ? 0 : DWORD(ms)); }
 

@@ -41,14 +41,19 @@ inline bool AttackedAlong(Square s) {
     return LineAttack<Us, Step>(s, t, cell);
 }
 
+// An enemy knight a jump away from s; off-board cells hold 0 and never match.
+template <Side Us>
+inline bool KnightAttacks(Square s) {
+    constexpr Piece TheirKnight = (Us == White ? BlackBit : WhiteBit) | Knight;
+    return (Board[Square(s + 14)] == TheirKnight) | (Board[Square(s - 14)] == TheirKnight) |
+           (Board[Square(s + 18)] == TheirKnight) | (Board[Square(s - 18)] == TheirKnight) |
+           (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
+           (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
+}
+
 template <Side Us>
 bool AttackedFor(Square s) {
-    constexpr Piece TheirKnight = (Us == White ? BlackBit : WhiteBit) | Knight;
-    const bool byKnight = (Board[Square(s + 14)] == TheirKnight) | (Board[Square(s - 14)] == TheirKnight) |
-                          (Board[Square(s + 18)] == TheirKnight) | (Board[Square(s - 18)] == TheirKnight) |
-                          (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
-                          (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
-    if (byKnight) return true;
+    if (KnightAttacks<Us>(s)) return true;
     return AttackedAlong<Us, +1>(s) || AttackedAlong<Us, -1>(s) || AttackedAlong<Us, +16>(s) ||
            AttackedAlong<Us, -16>(s) || AttackedAlong<Us, +15>(s) || AttackedAlong<Us, -15>(s) ||
            AttackedAlong<Us, +17>(s) || AttackedAlong<Us, -17>(s);
@@ -85,12 +90,7 @@ inline bool CheckOrPinOnLine(Square king, std::uint64_t& pinned) {
 
 template <Side Us>
 bool CheckOrPinsFor(Square king, std::uint64_t& pinned) {
-    constexpr Piece TheirKnight = (Us == White ? BlackBit : WhiteBit) | Knight;
-    const Square s = king;
-    const bool byKnight = (Board[Square(s + 14)] == TheirKnight) | (Board[Square(s - 14)] == TheirKnight) |
-                          (Board[Square(s + 18)] == TheirKnight) | (Board[Square(s - 18)] == TheirKnight) |
-                          (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
-                          (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
+    const bool byKnight = KnightAttacks<Us>(king);
     pinned = 0;
     return byKnight || CheckOrPinOnLine<Us, +1>(king, pinned) || CheckOrPinOnLine<Us, -1>(king, pinned) ||
            CheckOrPinOnLine<Us, +16>(king, pinned) || CheckOrPinOnLine<Us, -16>(king, pinned) ||

@@ -27,3 +27,19 @@ inline constexpr std::array<std::int8_t, 239> LineSteps = [] {
     return steps;
 }();
 constexpr int LineStep(Square a, Square b) { return LineSteps[std::size_t(b - a + 119)]; }
+
+// A knight's jump: the 0x88 difference of its two squares.
+constexpr bool IsKnightJump(int d) {
+    return d == 14 || d == -14 || d == 18 || d == -18 || d == 31 || d == -31 || d == 33 || d == -33;
+}
+
+// True when the first piece met walking from s along step (a queen step, not 0) is a
+// rook, bishop or queen of colour Colour that moves along that line.
+template <Piece Colour>
+inline bool SliderAlong(Square s, int step) {
+    Square t = Square(s + step);
+    while (Board[t] == Empty && OnBoard(t)) t = Square(t + step);
+    const Piece cell = Board[t];  // off the board the walk ends on a 0 cell
+    const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
+    return straight ? (cell | 1) == (Colour | Rook) : cell == (Colour | Bishop) || cell == (Colour | Queen);
+}

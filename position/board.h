@@ -120,9 +120,10 @@ extern MoveStackArrays MoveStack;
 // Calls visit(square) for each square whose cell has the colour bit Colour, in the
 // generators' scan order a1, b1, ... h8. A rank's cells are read a machine word at a
 // time (the whole rank on 64-bit targets, half of it on 32-bit ones), so empty squares
-// and the other side's pieces cost nothing; visit must not change the Board.
+// and the other side's pieces cost nothing; visit must not change the Board. Always
+// inlined: each generator's loop is then one function, as the generators measure best.
 template <Piece Colour, class Visit>
-inline void ForEachPieceOf(Visit&& visit) {
+[[gnu::always_inline]] inline void ForEachPieceOf(Visit&& visit) {
     static_assert(std::endian::native == std::endian::little, "a word holds its lowest file in its low byte");
     using Word = std::conditional_t<sizeof(void*) >= 8, std::uint64_t, std::uint32_t>;
     constexpr Word ColourBits = Word(0x0101010101010101ull) * Colour;

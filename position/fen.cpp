@@ -1,11 +1,12 @@
-// position/fen.cpp: FEN loading, the game history, POSITION and UCINEWGAME.
+// position/fen.cpp: FEN loading, the game history and POSITION.
 #include "position/fen.h"
 
 #include <cstring>
 
-#include "frontend/util.h"
-#include "hash/hash.h"
+#include "base/console.h"
+#include "base/words.h"
 #include "position/attack.h"
+#include "position/keys.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 
@@ -139,11 +140,6 @@ void RecordGameMove(Move move) {
         --GameHistory.count;
     }
     GameHistory.keys[++GameHistory.count] = PlyStack[0].key;
-}
-
-void NewGameCommand() {
-    LoadFen(StartFen);
-    ClearTables();
 }
 
 namespace {

@@ -1,10 +1,13 @@
-// position/fen.h: loading a FEN, the game's repetition history, POSITION and UCINEWGAME.
+// position/fen.h: loading a FEN, the game's repetition history and POSITION.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "position/board.h"
+
+// The start position: loaded at start-up, by UCINEWGAME and by POSITION STARTPOS.
+inline constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Keys of the positions reached by POSITION's moves since the last pawn move, capture
 // or promotion, oldest first; keys[0] is unused. Beyond the capacity the oldest key
@@ -30,8 +33,6 @@ void RecordGameMove(Move move);
 // it; NoMove for a text that is no legal move here. Uses ply 0's move list.
 Move LegalMoveOfText(const std::string& text);
 
-// UCINEWGAME: the start position and empty tables.
-void NewGameCommand();
 // POSITION [STARTPOS | FEN <six words>] [moves ...]. A move that is malformed, matches
 // no generated move or leaves the mover's king attacked, or a FEN that cannot be
 // loaded, is diagnosed and ends the process with status 1.

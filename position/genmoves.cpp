@@ -1,4 +1,4 @@
-// position/genmoves.cpp: full move generation.
+// position/genmoves.cpp: move generation, all moves or only captures and promotions.
 #include "position/genmoves.h"
 
 #include "position/attack.h"
@@ -12,40 +12,58 @@ struct Sides {
 };
 
 // A target is free when it holds no piece of the mover; off-board cells read 0, so
-// the 0x88 test has to come first.
-template <Side Us, int Step>
+// the 0x88 test has to come first. A capture needs an enemy piece there, which an
+// off-board cell never holds, so the captures need no 0x88 test.
+template <Side Us, bool CapturesOnly, int Step>
 inline void AddStep(Square from, Move*& out) {
     const Square to = Square(from + Step);
-    if (!OnBoard(to)) return;
-    const Piece cell = Board[to];
-    if (cell & Sides<Us>::Own) return;
-    *out++ = EncodeMove(from, to, cell & TypeMask);
-}
-
-template <Side Us, int Step>
-inline void AddRay(Square from, Move*& out) {
-    for (Square to = Square(from + Step); OnBoard(to); to = Square(to + Step)) {
+    if constexpr (CapturesOnly) {
         const Piece cell = Board[to];
-        if (cell & Sides<Us>::Own) return;  // own piece: the ray ends, no move
+        if (cell & Sides<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
+    } else {
+        if (!OnBoard(to)) return;
+        const Piece cell = Board[to];
+        if (cell & Sides<Us>::Own) return;
         *out++ = EncodeMove(from, to, cell & TypeMask);
-        if (cell != Empty) return;  // a capture ends the ray
     }
 }
 
-template <Side Us>
-inline void AddRookRays(Square from, Move*& out) {
-    AddRay<Us, +1>(from, out);
-    AddRay<Us, -1>(from, out);
-    AddRay<Us, +16>(from, out);
-    AddRay<Us, -16>(from, out);
+template <Side Us, bool CapturesOnly, int Step>
+inline void AddRay(Square from, Move*& out) {
+    if constexpr (CapturesOnly) {
+        Square to = Square(from + Step);
+        while (OnBoard(to) && Board[to] == Empty) to = Square(to + Step);
+        const Piece cell = Board[to];  // 0 when the walk left the board
+        if (cell & Sides<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
+    } else {
+        for (Square to = Square(from + Step); OnBoard(to); to = Square(to + Step)) {
+            const Piece cell = Board[to];
+            if (cell & Sides<Us>::Own) return;  // own piece: the ray ends, no move
+            *out++ = EncodeMove(from, to, cell & TypeMask);
+            if (cell != Empty) return;  // a capture ends the ray
+        }
+    }
 }
 
-template <Side Us>
+// The steps and rays of a piece, each unrolled, in the order given: the order is part
+// of the generated list.
+template <Side Us, bool CapturesOnly, int... Steps>
+inline void AddSteps(Square from, Move*& out) {
+    (AddStep<Us, CapturesOnly, Steps>(from, out), ...);
+}
+template <Side Us, bool CapturesOnly, int... Steps>
+inline void AddRays(Square from, Move*& out) {
+    (AddRay<Us, CapturesOnly, Steps>(from, out), ...);
+}
+
+template <Side Us, bool CapturesOnly>
+inline void AddRookRays(Square from, Move*& out) {
+    AddRays<Us, CapturesOnly, +1, -1, +16, -16>(from, out);
+}
+
+template <Side Us, bool CapturesOnly>
 inline void AddBishopRays(Square from, Move*& out) {
-    AddRay<Us, +15>(from, out);
-    AddRay<Us, -15>(from, out);
-    AddRay<Us, +17>(from, out);
-    AddRay<Us, -17>(from, out);
+    AddRays<Us, CapturesOnly, +15, -15, +17, -17>(from, out);
 }
 
 inline void AddPromotions(Square from, Square to, unsigned captured, Move*& out) {
@@ -77,36 +95,36 @@ inline void AddCastling(const PlyState& state, Move*& out) {
         *out++ = EncodeMove(KingHome, LongEnd);
 }
 
-template <Side Us>
+// A pawn's capture along one diagonal: en passant first, then a capture, promoting on
+// the last rank. The 0x88 test comes first: from a2, black's -17 lands on 255, which is
+// NoSquare and would match an empty en-passant square.
+template <Side Us, int Step>
+inline void AddPawnDiagonal(Square from, Square ep, Move*& out) {
+    constexpr int LastRank = Us == White ? 7 : 0;
+    const Square to = Square(from + Step);
+    if (!OnBoard(to)) return;
+    if (to == ep) *out++ = EncodeMove(from, to, Pawn);
+    const Piece cell = Board[to];
+    if (!(cell & Sides<Us>::Enemy)) return;
+    if (RankIndex(to) == LastRank)
+        AddPromotions(from, to, cell & TypeMask, out);
+    else
+        *out++ = EncodeMove(from, to, cell & TypeMask);
+}
+
+template <Side Us, bool CapturesOnly>
 inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     // Black's steps are white's negated, the diagonals tried in the same order.
     constexpr int Forward = Us == White ? 16 : -16;
-    constexpr int FirstDiagonal = Us == White ? 15 : -15;
-    constexpr int SecondDiagonal = Us == White ? 17 : -17;
     constexpr int LastRank = Us == White ? 7 : 0;
     constexpr int DoubleStepRank = Us == White ? 2 : 5;  // the single step's rank
-    const Square left = Square(from + FirstDiagonal);
-    if (OnBoard(left)) {
-        if (left == ep) *out++ = EncodeMove(from, left, Pawn);
-        if (Board[left] & Sides<Us>::Enemy) {
-            if (RankIndex(left) == LastRank)
-                AddPromotions(from, left, Board[left] & TypeMask, out);
-            else
-                *out++ = EncodeMove(from, left, Board[left] & TypeMask);
-        }
-    }
-    const Square right = Square(from + SecondDiagonal);
-    if (OnBoard(right)) {
-        if (right == ep) *out++ = EncodeMove(from, right, Pawn);
-        if (Board[right] & Sides<Us>::Enemy) {
-            if (RankIndex(right) == LastRank)
-                AddPromotions(from, right, Board[right] & TypeMask, out);
-            else
-                *out++ = EncodeMove(from, right, Board[right] & TypeMask);
-        }
-    }
+    AddPawnDiagonal<Us, Us == White ? 15 : -15>(from, ep, out);
+    AddPawnDiagonal<Us, Us == White ? 17 : -17>(from, ep, out);
     const Square ahead = Square(from + Forward);
-    if (OnBoard(ahead) && Board[ahead] == Empty) {
+    if constexpr (CapturesOnly) {
+        // Only a promotion: the rank is known before the cell is read.
+        if (OnBoard(ahead) && RankIndex(ahead) == LastRank && Board[ahead] == Empty) AddPromotions(from, ahead, 0, out);
+    } else if (OnBoard(ahead) && Board[ahead] == Empty) {
         if (RankIndex(ahead) == LastRank) {
             AddPromotions(from, ahead, 0, out);
         } else {
@@ -118,7 +136,7 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     }
 }
 
-template <Side Us>
+template <Side Us, bool CapturesOnly>
 void GenerateFor(std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
     Move* const first = &MoveStack.moves[FirstSlot(ply)];
@@ -126,38 +144,25 @@ void GenerateFor(std::uint8_t ply) {
     ForEachPieceOf<Sides<Us>::Own>([&](const Square from) {
         switch (TypeOf(Board[from])) {
             case King:
-                if (from == (Us == White ? E1 : E8)) AddCastling<Us>(state, out);
-                AddStep<Us, +1>(from, out);
-                AddStep<Us, -1>(from, out);
-                AddStep<Us, +16>(from, out);
-                AddStep<Us, -16>(from, out);
-                AddStep<Us, +15>(from, out);
-                AddStep<Us, -15>(from, out);
-                AddStep<Us, +17>(from, out);
-                AddStep<Us, -17>(from, out);
+                if constexpr (!CapturesOnly)
+                    if (from == (Us == White ? E1 : E8)) AddCastling<Us>(state, out);
+                AddSteps<Us, CapturesOnly, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
                 break;
             case Queen:
-                AddRookRays<Us>(from, out);
-                AddBishopRays<Us>(from, out);
+                AddRookRays<Us, CapturesOnly>(from, out);
+                AddBishopRays<Us, CapturesOnly>(from, out);
                 break;
             case Rook:
-                AddRookRays<Us>(from, out);
+                AddRookRays<Us, CapturesOnly>(from, out);
                 break;
             case Bishop:
-                AddBishopRays<Us>(from, out);
+                AddBishopRays<Us, CapturesOnly>(from, out);
                 break;
             case Knight:
-                AddStep<Us, +14>(from, out);
-                AddStep<Us, -14>(from, out);
-                AddStep<Us, +18>(from, out);
-                AddStep<Us, -18>(from, out);
-                AddStep<Us, +31>(from, out);
-                AddStep<Us, -31>(from, out);
-                AddStep<Us, +33>(from, out);
-                AddStep<Us, -33>(from, out);
+                AddSteps<Us, CapturesOnly, +14, -14, +18, -18, +31, -31, +33, -33>(from, out);
                 break;
             case Pawn:
-                AddPawnMoves<Us>(from, state.epSquare, out);
+                AddPawnMoves<Us, CapturesOnly>(from, state.epSquare, out);
                 break;
             default:
                 break;
@@ -169,5 +174,9 @@ void GenerateFor(std::uint8_t ply) {
 }  // namespace
 
 void GenerateMoves(std::uint8_t ply) {
-    PlyStack[ply].side == White ? GenerateFor<White>(ply) : GenerateFor<Black>(ply);
+    PlyStack[ply].side == White ? GenerateFor<White, false>(ply) : GenerateFor<Black, false>(ply);
+}
+
+void GenerateCaptures(std::uint8_t ply) {
+    PlyStack[ply].side == White ? GenerateFor<White, true>(ply) : GenerateFor<Black, true>(ply);
 }

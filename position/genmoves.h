@@ -1,4 +1,5 @@
-// position/genmoves.h: every pseudo-legal move of the side to move, in a fixed order.
+// position/genmoves.h: the pseudo-legal moves of the side to move, in a fixed order:
+// all of them, or only the captures and promotions.
 #pragma once
 #include "position/board.h"
 
@@ -8,3 +9,6 @@
 // four promotions Q R B N, double step. Castling already respects check and attacked
 // squares; every other legality test is left to the make functions.
 void GenerateMoves(std::uint8_t ply);
+// Writes exactly the moves of GenerateMoves(ply) that capture or promote, in the same
+// relative order, and sets moveCount(ply). Castling rights are not read.
+void GenerateCaptures(std::uint8_t ply);

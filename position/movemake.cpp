@@ -1,8 +1,8 @@
 // position/movemake.cpp: make and unmake.
 #include "position/movemake.h"
 
-#include "hash/hash.h"
 #include "position/attack.h"
+#include "position/keys.h"
 
 namespace {
 
@@ -114,14 +114,8 @@ void UnmakeFor(Move move, std::uint8_t ply) {
 // were absent before and only lose lines or attackers.
 template <Side Us>
 inline bool ExposedThrough(Square king, Square from) {
-    constexpr Piece Them = Us == White ? BlackBit : WhiteBit;
     const int step = LineStep(king, from);
-    if (step == 0) return false;
-    Square t = Square(king + step);
-    while (Board[t] == Empty && OnBoard(t)) t = Square(t + step);
-    const Piece cell = Board[t];  // off the board the walk ends on a 0 cell
-    const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
-    return straight ? (cell | 1) == (Them | Rook) : cell == (Them | Bishop) || cell == (Them | Queen);
+    return step != 0 && SliderAlong<MoveSide<Us>::Enemy>(king, step);
 }
 
 // What a make knows of its mover's king before the move; Unknown gives the full attack test.
@@ -131,9 +125,7 @@ enum class KingState { Unknown, InCheck, OutOfCheck };
 // target is neither on a line from the king nor a knight's jump away: such a move can
 // neither take the checker nor step between it and the king.
 inline bool CannotEvade(Square king, Square to) {
-    const int d = to - king;
-    return LineStep(king, to) == 0 && d != 14 && d != -14 && d != 18 && d != -18 && d != 31 && d != -31 &&
-           d != 33 && d != -33;
+    return LineStep(king, to) == 0 && !IsKnightJump(to - king);
 }
 
 template <Side Us, MakeLevel Level>
@@ -356,12 +348,9 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
         case Pawn:
             if (king == Square(to + S::Forward - 1) || king == Square(to + S::Forward + 1)) return true;
             break;
-        case Knight: {
-            const int d = king - to;
-            if (d == 14 || d == -14 || d == 18 || d == -18 || d == 31 || d == -31 || d == 33 || d == -33)
-                return true;
+        case Knight:
+            if (IsKnightJump(king - to)) return true;
             break;
-        }
         case Queen:
             if (step != 0 && ClearLine(to, king, step)) return true;
             break;
@@ -376,12 +365,7 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     }
     // A slider uncovered behind the square left.
     const int open = LineStep(king, from);
-    if (open == 0) return false;
-    Square t = Square(king + open);
-    while (Board[t] == Empty && OnBoard(t)) t = Square(t + open);
-    const Piece cell = Board[t];
-    const bool openStraight = open == 1 || open == -1 || open == 16 || open == -16;
-    return openStraight ? (cell | 1) == (S::Own | Rook) : cell == (S::Own | Bishop) || cell == (S::Own | Queen);
+    return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
 }  // namespace

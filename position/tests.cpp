@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "frontend/util.h"
+#include "base/clock.h"
+#include "base/console.h"
+#include "base/words.h"
 #include "position/fen.h"
-#include "position/genkills.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
-#include "search/sortmoves.h"
 
 std::uint64_t PerftNodes = 0;
 
@@ -52,7 +52,6 @@ std::uint64_t PerftNodes = 0;
 void PerftTest(std::uint8_t depth, std::string_view fen) {
     LoadFen(fen);
     double nps = 0;
-    ClearOrdering();
     for (int level = 1; level <= depth; ++level) {
         PerftNodes = 0;
         StartClock();

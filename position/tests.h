@@ -7,6 +7,7 @@
 extern std::uint64_t PerftNodes;  // leaves counted by Perft since it was last zeroed
 
 // TEST: loads fen and reports the leaf count, time and speed of depths 1..depth.
+// The command loop resets the move ordering first, as a search would find it.
 void PerftTest(std::uint8_t depth, std::string_view fen);
 // Adds the legal move sequences of length depthLeft (>= 1) from record ply to PerftNodes;
 // cross-checks the capture generator at every node it visits.

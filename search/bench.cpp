@@ -1,13 +1,19 @@
 // search/bench.cpp: the bench command, a fixed set of searches whose node total is the
 // search's behaviour signature.
+#include "search/bench.h"
+
 #include <cstdint>
 #include <string>
 
-#include "frontend/uci.h"
-#include "frontend/util.h"
+#include "base/console.h"
+#include "base/random.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
+#include "position/keys.h"
+#include "search/control.h"
+#include "search/limits.h"
+#include "search/nodes.h"
 #include "search/think.h"
 
 namespace {
@@ -32,8 +38,8 @@ constexpr std::int32_t BenchHashMb = 32;
 
 void BenchCommand(std::string&) {
     const std::int32_t optionMb = HashSizeMb + PawnTableMb;  // the Hash option's size
-    HashSizeMb = BenchHashMb;
-    AllocateTables();
+    if (!ResizeTables(BenchHashMb))
+        Diagnose("bench: tables of 32 MB cannot be allocated; the count below is not comparable");
 
     std::int64_t nodes = 0;
     std::int64_t micros = 0;  // of the searches alone, not of emptying 32 MB for each
@@ -55,9 +61,10 @@ void BenchCommand(std::string&) {
 
     // As after UCINEWGAME, with the option's tables and a clock seed again.
     SeedRandom(ClockSeed());
-    HashSizeMb = optionMb;
-    AllocateTables();
-    NewGameCommand();
+    if (!ResizeTables(optionMb))
+        Diagnose("bench: the tables of the Hash option cannot be allocated again; those of bench stay");
+    LoadFen(StartFen);
+    ClearTables();
 
     WriteLine("Nodes searched: " + std::to_string(nodes));
     WriteLine("Nodes/second: " + std::to_string(ms > 0 ? nodes * 1000 / ms : 0));

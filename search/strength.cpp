@@ -5,7 +5,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "frontend/util.h"
+#include "base/console.h"
+#include "base/random.h"
+#include "base/words.h"
 
 bool LimitStrengthOption = false;
 int EloOption = DefaultElo;

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/words.h"
 #include "frontend/uci.h"
-#include "frontend/util.h"
 #include "fuzz_platform.h"
 #include "hash/hash.h"
 #include "position/fen.h"
+#include "search/control.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();

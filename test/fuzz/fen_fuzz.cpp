@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fuzz_platform.h"
-#include "hash/hash.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/keys.h"
 #include "position/tests.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

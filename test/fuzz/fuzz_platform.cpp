@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/random.h"
 #include "eval/param.h"
-#include "frontend/uci.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
+#include "position/keys.h"
+#include "search/control.h"
 
 void PlatformInit() {}
 int ReadInputByte() { return -1; }

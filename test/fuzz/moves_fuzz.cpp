@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fuzz_platform.h"
-#include "hash/hash.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/keys.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();

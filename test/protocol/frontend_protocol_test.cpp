@@ -119,3 +119,21 @@ TEST(Frontend, CommandsRightAfterBestmoveAreHandled) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(5s), 0);
 }
+
+// With too little address space for the tables the engine says so and leaves, before
+// the banner, instead of dying on its first probe.
+TEST(Frontend, TablesThatCannotBeHadEndTheStartWithOneLineAndStatusOne) {
+    if (EngineIsWindows()) GTEST_SKIP() << "ulimit limits a Linux engine only";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit the limit";
+#endif
+    std::vector<std::string> command = {"/bin/sh", "-c", "ulimit -v 30000 && exec \"$@\"", "sh"};
+    for (const std::string& word : EngineCommand()) command.push_back(word);
+    EngineProcess engine(command);
+    engine.Send("uci");
+    engine.Send("isready");
+    EXPECT_EQ(engine.WaitForExit(10s), 1) << engine.Transcript();
+    EXPECT_EQ(engine.StandardError(),
+              "kovrant: the hash tables of 32 MB cannot be allocated; the engine cannot start\n");
+    EXPECT_TRUE(engine.Lines().empty()) << engine.Transcript();
+}

@@ -90,7 +90,7 @@ void Quit(EngineProcess& engine) {
 // ---------------------------------------------------------------------------
 // Progress lines and the answer
 
-TEST(Search, DepthEightFromTheStartPrintsOnlySpecifiedLinesThenALegalMoveWithAPonderMove) {
+TEST(Search, DepthEightFromTheStartPrintsOnlyInfoLinesThenALegalMoveWithAPonderMove) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go depth 8");

@@ -6,11 +6,12 @@
 #include <regex>
 #include <string>
 
+#include "base/random.h"
 #include "eval/param.h"
-#include "frontend/util.h"
 #include "hash/hash.h"
 #include "position/fen.h"
-#include "search/think.h"
+#include "position/keys.h"
+#include "search/bench.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "eval/param.h"
+#include "hash/hash.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 #include "position_fixture.h"
@@ -394,6 +395,33 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BishopAndThreePawnsAgainstTwoKnights", "BPPP", "NN", E1, E8, F1, NoSquare, 250, 250},
         RuleCase{"QueenAgainstQueen", "Q", "Q", E1, E8, NoSquare, NoSquare, 57, 57}),
     [](const ::testing::TestParamInfo<RuleCase>& c) { return std::string(c.param.name); });
+
+// The lone king's corners: a queen, a rook or two bishops drive it to its own side's
+// corners (a white king to a1 and h8, a black one to a8 and h1), so each colour's rule is
+// the other's through the rank mirror; bishop and knight drive it to the corners of the
+// bishop's colour on the board, the same corners whichever side is bare.
+TEST(EndgameRuleSides, MajorsMirrorTheLoneKingsCornersWhileBishopAndKnightKeepTheBishopsColour) {
+    InitSquareTables();
+    const UnitCounts bare{};
+    for (const char* strong : {"Q", "R", "BB", "BN"}) {
+        const UnitCounts units = Units(strong);
+        for (int q = 0; q < 128; ++q) {
+            if (!OnBoard(q)) continue;
+            const Square k = Square(q);
+            const Square mirrored = Square(k ^ 0x70);
+            // A bishop on the mirrored square stands on the other colour.
+            const std::int32_t againstBlack = ApplyEndgameRules(0, units, bare, E1, k, C1, NoSquare);
+            const std::int32_t againstWhite = ApplyEndgameRules(0, bare, units, mirrored, E8, NoSquare, C8);
+            EXPECT_EQ(againstBlack, -againstWhite) << strong << " " << SquareNames[k];
+        }
+    }
+    // The asymmetry on one square: a1 is a corner to drive a white king to, not a black one.
+    EXPECT_EQ(ApplyEndgameRules(0, bare, Units("R"), A1, E8, NoSquare, NoSquare), -1100);
+    EXPECT_EQ(ApplyEndgameRules(0, Units("R"), bare, E1, A1, NoSquare, NoSquare), 1020);
+    // With a dark-squared bishop both colours' kings are driven to a1.
+    EXPECT_EQ(ApplyEndgameRules(0, bare, Units("BN"), A1, E8, NoSquare, F8), -1500);
+    EXPECT_EQ(ApplyEndgameRules(0, Units("BN"), bare, E1, A1, C1, NoSquare), 1500);
+}
 
 // ---------------------------------------------------------------------------
 // Colour symmetry

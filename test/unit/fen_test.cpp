@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hash/hash.h"
+#include "position/keys.h"
 #include "position_fixture.h"
 
 namespace {
@@ -312,27 +313,6 @@ TEST_F(Position, HistoryKeepsTheNewestKeysBeyondItsCapacity) {
             ASSERT_EQ(GameHistory.keys[i], keyAfter[(firstMove + i - 1) % 4]) << c.moves << " key " << i;
         EXPECT_EQ(GameHistory.keys[held], PlyStack[0].key);
     }
-}
-
-TEST_F(Position, NewGameRestoresTheStartAndEmptiesTheTables) {
-    HashSizeMb = 4;
-    ASSERT_TRUE(AllocateTables());
-    const std::uint64_t start = PlyStack[0].key;
-    Run("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves e1g1 e8c8 d5e6");
-    PlyStack[0].hashBound = ExactBound;
-    StoreEntry(5, 0, 42, 0x1234);
-    PawnTable[PawnSlot(PlyStack[0].pawnKey)] = PawnEntry{PlyStack[0].pawnKey, 0x77, -15};
-    const std::uint64_t played = PlyStack[0].key;
-    const std::uint32_t pawns = PlyStack[0].pawnKey;
-    SearchGeneration = 12;
-    NewGameCommand();
-    EXPECT_EQ(PlyStack[0].key, start);
-    EXPECT_EQ(PlyStack[0].castling, 15);
-    EXPECT_EQ(Board[E1], WhiteKing);
-    EXPECT_EQ(GameHistory.count, 0);
-    EXPECT_EQ(SearchGeneration, 0);
-    EXPECT_EQ(TranspositionTable[MainSlot(played)].key, 0u);
-    EXPECT_EQ(PawnTable[PawnSlot(pawns)].pawnKey, 0u);
 }
 
 }  // namespace

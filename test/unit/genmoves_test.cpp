@@ -1,10 +1,9 @@
-// position/genmoves and genkills: every pseudo-legal move in its fixed order, and the
+// position/genmoves: every pseudo-legal move in its fixed order, and the
 // captures and promotions among them.
 #include "position/genmoves.h"
 
 #include <gtest/gtest.h>
 
-#include "position/genkills.h"
 #include "position_fixture.h"
 
 namespace {

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hash/hash.h"
 #include "position/attack.h"
-#include "position/genkills.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 #include "position_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/util.h"
-#include "hash/hash.h"
+#include "base/random.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/keys.h"
 
 class FreshPosition : public ::testing::Test {
 protected:

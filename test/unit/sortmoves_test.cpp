@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "eval/param.h"
-#include "frontend/util.h"
-#include "hash/hash.h"
 #include "position/fen.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 
 namespace {
 
@@ -188,7 +187,7 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
 }
 
 // The order OrderMoves must give: scores by their bands, sorted stably, highest first.
-std::vector<int> StableOrderBySpecifiedScore(int first, int count, Move hashMove, Move firstKiller,
+std::vector<int> StableOrderByBandScores(int first, int count, Move hashMove, Move firstKiller,
                                              Move secondKiller) {
     const auto score = [&](Move m) -> std::int64_t {
         if (m == hashMove) return 49152;
@@ -217,7 +216,7 @@ class SortMovesLongLists : public ::testing::TestWithParam<LongListCase> {};
 // Full move lists of busy positions, with history ratios spread over the whole range
 // or crowded onto a few values, a hash move and killers among them, and counters far
 // outside what the search ever leaves (hits above tries, ratios in the millions).
-TEST_P(SortMovesLongLists, MatchAStableSortOfTheSpecifiedScores) {
+TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
     const LongListCase& c = GetParam();
     InitSquareTables();
     InitKeys();
@@ -245,7 +244,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheSpecifiedScores) {
         Killers[TestPly][1] = secondKiller;
         OrderMoves(TestPly);
 
-        const std::vector<int> expected = StableOrderBySpecifiedScore(first, count, hashMove, firstKiller, secondKiller);
+        const std::vector<int> expected = StableOrderByBandScores(first, count, hashMove, firstKiller, secondKiller);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(MoveStack.orderIndex[first + i], expected[std::size_t(i)])
                 << c.name << " round " << round << " position " << i;

@@ -5,7 +5,8 @@
 
 #include <set>
 
-#include "frontend/util.h"
+#include "base/random.h"
+#include "base/words.h"
 
 TEST(Strength, ARatingBuysMoreNodesALineAndLessNoiseAsItRises) {
     StrengthPlan previous = PlanForElo(MinElo);

@@ -1,70 +1,9 @@
-// frontend/util.cpp: console lines, words, the clock and the random generator.
-#include "frontend/util.h"
+// base/words.cpp: words of a command line, numbers in and out, and the line buffer.
+#include "base/words.h"
 
-#include <cmath>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/platform.h"
-
-std::int64_t StartTime = 0;
-std::mt19937 RandomGenerator;
-bool InputEnded = false;
-
-namespace {
-std::mutex OutputLock;           // one whole line at a time, whichever thread writes
-bool PendingLineFeed = false;    // the last line ended in CR: a following LF belongs to it
-}  // namespace
-
-std::string ReadLine() {
-    std::string line;
-    if (InputEnded) return line;
-    for (;;) {
-        const int byte = ReadInputByte();
-        if (byte < 0) {
-            InputEnded = true;
-            return line;
-        }
-        if (byte == '\n' && PendingLineFeed && line.empty()) {
-            PendingLineFeed = false;
-            continue;
-        }
-        PendingLineFeed = false;
-        if (byte == '\n') return line;
-        if (byte == '\r') {
-            PendingLineFeed = true;
-            return line;
-        }
-        line.push_back(char(byte));
-    }
-}
-
-void WriteLine(std::string_view text) {
-    std::lock_guard<std::mutex> hold(OutputLock);
-    if (!WriteRawLine(text.data(), text.size())) ExitNow(1);
-}
-
-void WriteUnflushedLine(std::string_view text) {
-    std::lock_guard<std::mutex> hold(OutputLock);
-    WriteBufferedLine(text.data(), text.size());
-}
-
-void EndProcess(int status) {
-    // Held to the end: no other thread's line is cut in half by the exit.
-    std::lock_guard<std::mutex> hold(OutputLock);
-    ExitNow(status);
-}
-
-std::atomic<int> DiagnosticCount{0};
-
-void Diagnose(std::string_view text) {
-    DiagnosticCount.fetch_add(1, std::memory_order_relaxed);
-    std::string line = "kovrant: ";
-    line.append(text);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
 
 std::string NextWord(std::string& rest, char separator) {
     const std::size_t at = rest.find(separator);
@@ -129,21 +68,6 @@ std::string FormatReal(double value) {
     for (char& c : out)
         if (c == '.') c = separator;
     return out;
-}
-
-void StartClock() { StartTime = ClockMicros(); }
-
-std::int64_t ElapsedMs() { return (ClockMicros() - StartTime) / 1000; }
-
-void SeedRandom(std::uint32_t seed) { RandomGenerator.seed(seed); }
-
-std::uint32_t RandomBelow(std::uint32_t n) {
-    // Rejection keeps every value equally likely and the sequence the same on every build.
-    const std::uint32_t limit = std::uint32_t(0xFFFFFFFFu - (0xFFFFFFFFu % n + 1) % n);
-    for (;;) {
-        const std::uint32_t draw = std::uint32_t(RandomGenerator());
-        if (draw <= limit) return draw % n;
-    }
 }
 
 void LineBuffer::Append(std::string_view part) {

@@ -1,10 +1,11 @@
-// frontend/util: words, numbers, reals and the clock.
-#include "frontend/util.h"
-#include "platform/platform.h"
+// base/words: words of a line, integers in, reals and integers out.
+#include "base/words.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <string>
+
+#include "platform/platform.h"
 
 struct WordCase {
     const char* rest;
@@ -27,7 +28,7 @@ TEST_P(NextWordCases, CutsOneWordAndOneSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Util, NextWordCases,
+    Words, NextWordCases,
     ::testing::Values(WordCase{"isready", ' ', "isready", ""},
                       WordCase{" quit", ' ', "", "quit"},
                       WordCase{"go  depth", ' ', "go", " depth"},
@@ -38,12 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
                       WordCase{"//", '/', "", "/"}));
 
-TEST(Util, CaseChangesTouchAsciiLettersOnly) {
+TEST(Words, CaseChangesTouchAsciiLettersOnly) {
     EXPECT_EQ(ToUpper("go Depth 3 \xe9z"), "GO DEPTH 3 \xe9Z");
     EXPECT_EQ(ToLower("WTIME 1000 \xc9"), "wtime 1000 \xc9");
 }
 
-TEST(Util, ParseIntegerAcceptsDecimalsAndSaturates) {
+TEST(Words, ParseIntegerAcceptsDecimalsAndSaturates) {
     struct Case {
         const char* word;
         bool ok;
@@ -60,7 +61,7 @@ TEST(Util, ParseIntegerAcceptsDecimalsAndSaturates) {
     }
 }
 
-TEST(Util, FormatRealIsGeneralFormatWithoutTrailingZeros) {
+TEST(Words, FormatRealIsGeneralFormatWithoutTrailingZeros) {
     // The separator is the platform's ("." on Linux, the regional setting on Windows).
     const std::string point(1, DecimalSeparator());
     EXPECT_EQ(FormatReal(2.345), "2" + point + "345");
@@ -70,25 +71,7 @@ TEST(Util, FormatRealIsGeneralFormatWithoutTrailingZeros) {
     EXPECT_EQ(FormatReal(20000.0), "20000");
 }
 
-TEST(Util, ElapsedMsTruncatesWholeMilliseconds) {
-    StartClock();
-    EXPECT_EQ(ElapsedMs(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    EXPECT_GE(ElapsedMs(), 25);
-}
-
-TEST(Util, RandomBelowStaysInRangeAndRepeatsForASeed) {
-    SeedRandom(12345);
-    std::uint32_t first[8];
-    for (std::uint32_t& v : first) {
-        v = RandomBelow(1001);
-        EXPECT_LE(v, 1000u);
-    }
-    SeedRandom(12345);
-    for (std::uint32_t v : first) EXPECT_EQ(RandomBelow(1001), v);
-}
-
-TEST(Util, LineBufferFormatsIntegers) {
+TEST(Words, LineBufferFormatsIntegers) {
     LineBuffer line;
     line.Append("info nodes ");
     line.AppendInt(0);

@@ -1,0 +1,33 @@
+// base/words.h: words of a command line, numbers in and out, and the line buffer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Cuts the first word off rest at the first separator and drops that separator.
+std::string NextWord(std::string& rest, char separator);
+// The same cut on a view of the line, which only moves the view's start: a loop over
+// the words of a long line stays linear.
+std::string NextWord(std::string_view& rest, char separator);
+
+// ASCII-only case changes; other bytes stay as they are.
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+
+// A decimal integer with an optional sign. False (value unchanged) for anything else;
+// values beyond 32 bits saturate.
+bool ParseInteger(std::string_view word, std::int32_t& value);
+
+// Real number in general format: at most 15 significant digits, no exponent, no
+// trailing zeros, no point for whole values, the platform's decimal separator.
+std::string FormatReal(double value);
+
+// A fixed buffer for building output lines without allocating (the search's reports).
+struct LineBuffer {
+    static constexpr int Capacity = 1024;
+    char text[Capacity];
+    int length = 0;
+    void Append(std::string_view part);
+    void AppendInt(std::int64_t value);
+    std::string_view View() const { return {text, std::size_t(length)}; }
+};

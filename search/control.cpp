@@ -1,0 +1,8 @@
+// search/control.cpp: the flags that steer a running search.
+#include "search/control.h"
+
+std::atomic<bool> StopFlag{false};
+std::atomic<bool> PonderSearch{false};
+std::atomic<bool> PonderOption{true};
+std::atomic<bool> SearchAnswered{false};
+ThreadId SearchThreadId = 0;

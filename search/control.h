@@ -1,0 +1,26 @@
+// search/control.h: the flags through which the command loop steers a running search.
+#pragma once
+#include <atomic>
+
+#include "platform/platform.h"
+
+// The only state that crosses between the command loop's thread and a running search
+// thread. Each flag stands for itself and guards no other data, so relaxed order is
+// enough; the board and the limits pass to the search with the thread's start and come
+// back with its join.
+// The handshake: GO clears StopFlag and SearchAnswered and starts the thread. STOP, or
+// the search's own poll when the time is spent, sets StopFlag; the search then unwinds
+// and answers. Just before it writes its bestmove line the search raises SearchAnswered:
+// from then on it only writes that line and returns, so the loop joins it and treats
+// the search as over.
+extern std::atomic<bool> StopFlag;        // written by STOP and the search's own poll; cleared by GO
+extern std::atomic<bool> PonderSearch;    // written by GO (ponder) and PONDERHIT; read by the search
+extern std::atomic<bool> PonderOption;    // written by SETOPTION Ponder; read when bestmove is written
+extern std::atomic<bool> SearchAnswered;  // written by the search; cleared by GO; read by the loop
+// The search thread that the last GO started; 0 when none is known to run. Written and
+// read by the command loop's thread only.
+extern ThreadId SearchThreadId;
+
+// The readers every part of the search uses.
+inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
+inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }

@@ -1,0 +1,53 @@
+// search/limits.h: what GO asked for, read from its words, and the MultiPV option.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "position/board.h"
+#include "search/strength.h"
+
+struct SearchLimitsRecord {
+    std::uint8_t depth;      // 0 = none
+    std::int32_t movetime;   // ms, 0 = none
+    std::int32_t wtime;      // ms
+    std::int32_t btime;
+    std::int32_t winc;
+    std::int32_t binc;
+    std::uint8_t mate;       // moves; 0 = none: ends the search on a mate that short
+    bool infinite;
+    std::uint8_t movestogo;  // 0 = none
+    std::int32_t nodes;      // 0 or less = none: stops the search as STOP at that count
+    bool clockGiven;         // wtime or btime was on the line
+    bool movetimeGiven;      // movetime was on the line, whatever its value
+    std::uint8_t multiPv;    // root lines to find, from the MultiPV option; 0 = one
+    StrengthPlan strength;   // from UCI_LimitStrength and UCI_Elo; inactive when zero
+    int searchMoveCount;     // 0 = every legal root move
+    Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
+};
+// Written by the GO handler before the search thread starts; the ponder word is
+// PonderSearch (search/control.h).
+extern SearchLimitsRecord SearchLimits;
+
+// The MultiPV option: root lines each iteration finds and reports. Command loop only;
+// GO copies it into SearchLimits.
+constexpr int MaxMultiPv = 32;
+extern int MultiPvOption;
+
+// Every field of SearchLimits to 0 / false, and PonderSearch cleared.
+void ResetSearchLimits();
+// GO's words into SearchLimits and PonderSearch, after ResetSearchLimits. A number word
+// that is not a decimal integer is diagnosed and leaves its field as it was.
+void ReadGoLimits(std::string& rest);
+// True when the running search ends by itself: a depth, movetime, clock or node limit,
+// no infinite, not pondering. The command loop waits for such a search at end of input.
+bool SearchEndsByItself();
+// The search ends only at STOP (or PONDERHIT): go infinite, or go mate with no other
+// limit while no mate short enough is proven.
+bool WaitsForController(bool mateProven);
+// A completed iteration's score proves a mate for the side to move in at most
+// SearchLimits.mate moves.
+bool MateLimitReached(std::int32_t score);
+// searchmoves names this move, or names none.
+bool RootMoveAllowed(Move m);
+// SETOPTION MultiPV: a whole number 1..MaxMultiPv, or refused with a diagnostic.
+void MultiPvOptionCommand(std::string& rest);

@@ -1,0 +1,37 @@
+// search/nodes.h: the node searches: quiescence, alpha-beta and the root, with the
+// node counter and its poll.
+#pragma once
+#include <cstdint>
+
+#include "position/board.h"
+#include "search/limits.h"
+#include "search/score.h"
+
+// Search-thread state (written by that thread only).
+extern std::int64_t NodeCount;  // nodes of this search
+extern std::int64_t LastNps;    // speed of the last report; 0 before it
+// One line of a several-line iteration: its score and its moves.
+struct RootLine {
+    std::int32_t score;
+    PvLine line;
+};
+extern RootLine RootLines[MaxMultiPv + 1];  // [1..lines] best first; [0] unused
+
+// Score of PlyStack[ply] for its side to move within alpha..beta, at the remaining
+// depth; line gets the node's principal variation. nullAllowed is false below a null
+// move, which also turns off the repetition test.
+std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                       bool nullAllowed, PvLine& line);
+// The captures (all moves in check) of PlyStack[ply] until the position is quiet.
+std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply);
+// One pass over the root moves in RootOrder; reports each new best line.
+std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
+// One iteration of a several-line search: a pass of the root search per line, each
+// leaving out the moves of the lines before it. Returns the number of lines completed
+// (fewer when the search was stopped), RootLines[1..n] ordered best first.
+int SearchRootLines(std::uint8_t depth, int lines);
+// The position of ply occurred twice before, on the plies or in the game history.
+bool IsRepetition(std::uint8_t ply);
+// The poll a node runs at every 100000th node: true (and StopFlag set) when the search
+// must stop; otherwise it reports "info nodes N nps X" once time has passed.
+bool PollStop();

@@ -1,0 +1,21 @@
+// search/report.h: what the search tells the controller: info lines and bestmove.
+#pragma once
+#include <cstdint>
+
+#include "base/words.h"
+#include "position/board.h"
+#include "search/score.h"
+
+// "info depth D currmovenumber N currmove M".
+void ReportCurrentMove(std::uint8_t depth, int number, Move m);
+// "info depth D [multipv K] nodes N score S pv ..."; multiPv 0: the one line of a
+// single-line search, which names no line number.
+void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0);
+// "info nodes N nps X".
+void ReportSpeed(std::int64_t nodes, std::int64_t nps);
+// "cp N", "mate N" or "mate -N" for a root score, appended to out.
+void AppendScoreText(LineBuffer& out, std::int32_t score);
+// The answer to GO for the best line: its move, and the expected reply when the Ponder
+// option is on and the line has one. An empty line names the first root move, or 0000
+// when the root has no legal move (legalCount 0).
+void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount);

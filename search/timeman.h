@@ -1,0 +1,16 @@
+// search/timeman.h: the time budget of a search and the look at the clock.
+#pragma once
+#include <cstdint>
+
+// Search-thread state (written by that thread only).
+extern std::int32_t TimeBudget;   // ms; 0 or less = no limit
+extern std::int32_t SoftLimit;    // ms; 0 = none
+extern bool MateWhilePondering;   // a mate found while pondering, answered at PONDERHIT
+
+// The time budget of GO: fills TimeBudget and SoftLimit from SearchLimits, the side to
+// move of record 0 and whether the search ponders.
+void ComputeTimeBudget(bool ponder);
+// The time-limit half of the poll, asked every 1024th node: true (and StopFlag set)
+// when the budget or the node limit is spent, or a mate found while pondering is to
+// be answered.
+bool TimeIsUp(std::int64_t elapsed);

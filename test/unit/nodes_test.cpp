@@ -1,0 +1,313 @@
+// search/nodes: repetitions, the node searches on small positions, the stop, the poll and
+// the root search.
+#include "search/nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/words.h"
+#include "eval/eval.h"
+#include "eval/param.h"
+#include "hash/hash.h"
+#include "platform/platform.h"
+#include "position/attack.h"
+#include "position/fen.h"
+#include "position/genmoves.h"
+#include "position/keys.h"
+#include "position/movemake.h"
+#include "search/control.h"
+#include "search/limits.h"
+#include "search/report.h"
+#include "search/sortmoves.h"
+#include "search/think.h"
+#include "search/timeman.h"
+#include "search_fixture.h"
+
+namespace {
+class Nodes : public SearchFixture {};
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Repetitions
+
+TEST_F(Nodes, RepetitionNeedsTwoEarlierOccurrencesOnThePlies) {
+    GameHistory.count = 0;
+    for (int p = 1; p <= 5; ++p) PlyStack[p].key = 100 + std::uint64_t(p);
+    PlyStack[5].key = PlyStack[3].key = PlyStack[1].key = 7;
+    EXPECT_TRUE(IsRepetition(5));
+    PlyStack[1].key = 99;
+    EXPECT_FALSE(IsRepetition(5));  // once before only
+    PlyStack[0].key = 7;
+    EXPECT_FALSE(IsRepetition(5));  // the game position at ply 0 is not looked at
+}
+
+TEST_F(Nodes, RepetitionCountsTheGameHistoryToo) {
+    for (int p = 1; p <= 4; ++p) PlyStack[p].key = 200 + std::uint64_t(p);
+    PlyStack[4].key = PlyStack[2].key = 9;
+    GameHistory.count = 3;
+    GameHistory.keys[1] = 9;
+    GameHistory.keys[2] = 5;
+    GameHistory.keys[3] = 6;
+    EXPECT_TRUE(IsRepetition(4));  // one on the plies, one in the history
+    PlyStack[2].key = 1;
+    EXPECT_FALSE(IsRepetition(4));
+    GameHistory.keys[3] = 9;
+    EXPECT_TRUE(IsRepetition(4));  // both in the history
+    GameHistory.count = 2;
+    EXPECT_FALSE(IsRepetition(4));  // keys beyond count are not held
+}
+
+TEST_F(Nodes, RepeatedPositionScoresZeroInTheSearch) {
+    // White is a queen down; the position two plies deep is the one at ply 1 and in
+    // the history once more, so the node scores a draw without searching.
+    LoadAt("7k/8/1q6/8/8/8/8/6NK w - - 0 1", 3);
+    PlyStack[1].key = PlyStack[3].key;
+    GameHistory.count = 1;
+    GameHistory.keys[1] = PlyStack[3].key;
+    PvLine line{};
+    EXPECT_EQ(AlphaBeta(-Infinity, Infinity, 3, 3, true, line), 0);
+    // Below a null move repetitions are not looked for.
+    EXPECT_LT(AlphaBeta(-Infinity, Infinity, 3, 3, false, line), -500);
+}
+
+// ---------------------------------------------------------------------------
+// Node scores
+
+TEST_F(Nodes, CheckmatedAndStalematedNodes) {
+    PvLine line{};
+    LoadAt("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 3);  // mated
+    EXPECT_EQ(AlphaBeta(-Infinity, Infinity, 2, 3, true, line), 3 - 99999);
+    EXPECT_EQ(line.words[0], 0);
+    LoadAt("7k/8/5KQ1/8/8/8/8/8 b - - 0 1", 3);  // stalemated
+    EXPECT_EQ(AlphaBeta(-Infinity, Infinity, 2, 3, true, line), 0);
+}
+
+TEST_F(Nodes, QuiescenceScoresMateInCheckButNotStalemate) {
+    LoadAt("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 7);
+    EXPECT_EQ(Quiesce(-Infinity, Infinity, 7), 7 - 99999);
+    // Not in check and nothing to capture: the stand pat is the answer.
+    LoadAt("7k/8/5KQ1/8/8/8/8/8 b - - 0 1", 7);
+    EXPECT_EQ(Quiesce(-Infinity, Infinity, 7), Evaluate(7, -Infinity, Infinity));
+}
+
+TEST_F(Nodes, NodeWhoseEveryMoveIsHistoryPrunedFailsLow) {
+    // Two bare kings, quiet moves only, every history ratio tiny: at depth 4 in a null
+    // window all of them are pruned. The node must not report a mate.
+    LoadAt("8/8/8/8/8/2k5/8/K7 w - - 0 1", 1);
+    for (int i = 1; i <= 1536; ++i) {
+        HistoryHits[i] = 1;
+        HistoryTries[i] = 16000;
+    }
+    PvLine line{};
+    EXPECT_EQ(AlphaBeta(-50, -49, 4, 1, false, line), -50);
+}
+
+TEST_F(Nodes, TableCutsOffAtNullWindowNodesOnly) {
+    LoadAt("8/8/8/8/8/2k5/8/K7 w - - 0 1", 1);
+    PlyStack[1].hashBound = UpperBound;
+    PlyStack[1].mateThreat = false;
+    StoreEntry(5, 1, -300, NoMove);
+    PvLine line{};
+    EXPECT_EQ(AlphaBeta(-200, -199, 3, 1, true, line), -300);
+    EXPECT_NE(AlphaBeta(-200, 200, 3, 1, true, line), -300);
+    // Too shallow to trust at depth 6.
+    EXPECT_NE(AlphaBeta(-200, -199, 6, 1, true, line), -300);
+}
+
+TEST_F(Nodes, SearchStopsReturningBetaWhenThePollFires) {
+    // The poll runs at the 100000th node; with the budget spent it sets StopFlag.
+    LoadAt(StartFen, 1);
+    TimeBudget = 1;
+    StartTime = ClockMicros() - 5000000;
+    NodeCount = 99999;
+    PvLine line{};
+    EXPECT_EQ(AlphaBeta(-7, 9, 5, 1, true, line), 9);
+    EXPECT_TRUE(StopFlag.load());
+    EXPECT_EQ(NodeCount, 100000);
+}
+
+// ---------------------------------------------------------------------------
+// An interrupted search leaves the table as it found it after the stop
+
+namespace {
+
+int UsedTableSlots() {
+    int used = 0;
+    for (int slot = 0; slot < MainEntryCount; ++slot) used += TranspositionTable[slot].key != 0;
+    return used;
+}
+
+}  // namespace
+
+TEST_F(Nodes, SearchUnderARaisedStopFlagWritesNoEntry) {
+    // Every node already meets the raised flag: its first child's score means nothing,
+    // so no node may claim its depth in the table, also not through a null-move cut or
+    // the internal deepening of the PV node.
+    for (const char* fen : {StartFen, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1",
+                            "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"}) {
+        ClearTables();
+        LoadAt(fen, 1);
+        StopFlag.store(true);
+        PvLine line{};
+        AlphaBeta(-Infinity, Infinity, 6, 1, true, line);
+        AlphaBeta(-1, 0, 6, 1, true, line);
+        EXPECT_EQ(UsedTableSlots(), 0) << fen;
+        EXPECT_GT(NodeCount, 0);
+    }
+}
+
+TEST_F(Nodes, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
+    // The time limit is spent, so the first look at the clock, at the 1024th node,
+    // raises the stop: the node the search began at, still open then, stores nothing.
+    const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1";
+    LoadAt(fen, 1);
+    TimeBudget = 1;
+    StartTime = ClockMicros() - 5000000;
+    PvLine line{};
+    AlphaBeta(-Infinity, Infinity, 7, 1, true, line);
+    ASSERT_TRUE(StopFlag.load());
+    EXPECT_LT(NodeCount, 1024 + 200);  // the nodes of the first line after the stop
+    const TableEntry& start = TranspositionTable[MainSlot(PlyStack[1].key)];
+    EXPECT_NE(start.key, PlyStack[1].key);
+    const int storedBeforeTheStop = UsedTableSlots();
+    EXPECT_GT(storedBeforeTheStop, 0);
+
+    // The same search, allowed to finish, stores the node at its depth.
+    ClearTables();
+    StopFlag.store(false);
+    TimeBudget = -1;
+    LoadAt(fen, 1);
+    AlphaBeta(-Infinity, Infinity, 5, 1, true, line);
+    EXPECT_EQ(start.key, PlyStack[1].key);
+    EXPECT_EQ(start.depth, 5);
+}
+
+// ---------------------------------------------------------------------------
+// The root of a loaded position
+
+TEST_F(Nodes, RootSearchOfALoadedPositionDoesNotDependOnTheGameBefore) {
+    // The earlier game ends on a rook capture; the loaded position offers a rook
+    // capture too, which a recapture test reading the old move would extend.
+    const char* fen = "4k3/8/8/8/3r4/8/8/3RK3 w - - 0 1";
+    auto searchLoaded = [&](const char* before) {
+        if (before != nullptr) {
+            std::string rest = before;
+            PositionCommand(rest);
+        }
+        ClearTables();
+        ClearOrdering();
+        EXPECT_TRUE(LoadFen(fen));
+        EXPECT_EQ(PlyStack[0].lastMove, NoMove);
+        GenerateMoves(0);
+        for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+            RootOrder[i] = i;
+            RootScores[i] = 0;
+        }
+        NodeCount = 0;
+        PvLine line{};
+        const std::int32_t score = SearchRoot(4, 0, line);
+        return std::make_pair(NodeCount, score);
+    };
+    const auto fresh = searchLoaded(nullptr);
+    const auto afterACapture = searchLoaded("fen 4k3/8/8/8/8/8/r7/R3K3 w - - 0 1 moves a1a2");
+    EXPECT_EQ(afterACapture, fresh);
+}
+
+// ---------------------------------------------------------------------------
+// The poll
+
+TEST_F(Nodes, PollStopsOnceTheBudgetIsSpent) {
+    NodeCount = 100000;
+    TimeBudget = 1000;
+    StartTime = ClockMicros() - 1001 * 1000;
+    EXPECT_TRUE(PollStop());
+    EXPECT_TRUE(StopFlag.load());
+}
+
+// A spent budget is seen within about a thousand nodes, not only at the next report:
+// with a nearly empty clock the report interval alone is longer than the budget.
+TEST_F(Nodes, SpentBudgetStopsTheSearchBeforeTheFirstReport) {
+    TimeBudget = 1;
+    StartTime = ClockMicros() - 5 * 1000;
+    PvLine line;
+    line.words[0] = 0;
+    AlphaBeta(-100000, 100000, 8, 0, true, line);
+    EXPECT_TRUE(StopFlag.load());
+    EXPECT_GT(NodeCount, 0);
+    EXPECT_LE(NodeCount, 2048);
+}
+
+TEST_F(Nodes, PollReportsSpeedWhileTimeRemainsOrWithoutABudget) {
+    NodeCount = 300000;
+    StartTime = ClockMicros() - 2000 * 1000;
+    for (std::int32_t budget : {-1, 0, 100000}) {
+        TimeBudget = budget;
+        EXPECT_FALSE(PollStop()) << budget;  // and prints its "info nodes" line
+        EXPECT_FALSE(StopFlag.load());
+        // 300000 nodes in a little over 2 s
+        EXPECT_GT(LastNps, 140000);
+        EXPECT_LE(LastNps, 150000);
+    }
+}
+
+TEST_F(Nodes, PonderingIgnoresTheBudgetAndAMateUntilPonderhit) {
+    NodeCount = 100000;
+    TimeBudget = 10;
+    StartTime = ClockMicros() - 50 * 1000;
+    PonderSearch.store(true);
+    MateWhilePondering = true;
+    EXPECT_FALSE(PollStop());
+    PonderSearch.store(false);
+    EXPECT_TRUE(PollStop());
+    StopFlag.store(false);
+    TimeBudget = -1;  // a mate found while pondering stops even without a budget
+    EXPECT_TRUE(PollStop());
+    StopFlag.store(false);
+    MateWhilePondering = false;
+    EXPECT_FALSE(PollStop());
+}
+
+// ---------------------------------------------------------------------------
+// Root search and the answer
+
+TEST_F(Nodes, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
+    LoadAt(StartFen, 0);
+    GenerateMoves(0);
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+        RootOrder[i] = i;
+        RootScores[i] = 0;
+    }
+    PvLine line{};
+    const std::int32_t score = SearchRoot(1, 0, line);  // prints its reports
+    EXPECT_EQ(line.words[0], 1);  // the quiescence search below leaves no line
+    EXPECT_LT(std::abs(score), 200);
+    int best = -Infinity, bestIndex = 0;
+    for (int i = 1; i <= 20; ++i) {
+        if (RootScores[i] > best) {
+            best = RootScores[i];
+            bestIndex = i;
+        }
+    }
+    EXPECT_EQ(best, score);
+    EXPECT_EQ(Move(line.words[1]), MoveStack.moves[RootOrder[bestIndex]]);
+}
+
+TEST_F(Nodes, StopDuringTheFirstRootMoveReturnsMinusInfinityAndKeepsTheScores) {
+    LoadAt(StartFen, 0);
+    GenerateMoves(0);
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
+        RootOrder[i] = i;
+        RootScores[i] = 7;
+    }
+    StopFlag.store(true);
+    PvLine line{};
+    EXPECT_EQ(SearchRoot(4, 0, line), -Infinity);
+    EXPECT_EQ(line.words[0], 0);
+    EXPECT_EQ(RootScores[1], 7);  // the interrupted move keeps its old score
+}
