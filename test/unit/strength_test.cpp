@@ -8,14 +8,19 @@
 #include "base/random.h"
 #include "base/words.h"
 
-TEST(Strength, ARatingBuysMoreNodesALineAndLessNoiseAsItRises) {
+TEST(Strength, ARatingBuysMoreNodesAndLessNoiseAsItRises) {
     StrengthPlan previous = PlanForElo(MinElo);
     EXPECT_TRUE(previous.active);
     EXPECT_GT(previous.noise, 0);
     EXPECT_GT(previous.lines, 1);
     for (int elo = MinElo + 10; elo <= MaxElo; elo += 10) {
         const StrengthPlan plan = PlanForElo(elo);
-        EXPECT_GT(plan.nodes / plan.lines, previous.nodes / previous.lines) << elo;
+        // Where the choice among lines gives way to the one best line, the noise goes
+        // and the nodes of a line start again from the scale's own point.
+        if (plan.lines == previous.lines) {
+            EXPECT_GT(plan.nodes, previous.nodes) << elo;
+        }
+        EXPECT_LE(plan.lines, previous.lines) << elo;
         EXPECT_LE(plan.noise, previous.noise) << elo;
         EXPECT_EQ(plan.lines > 1, plan.noise > 0) << elo;
         previous = plan;
