@@ -37,7 +37,7 @@ struct ScalePoint {
 constexpr int ChoiceTopElo = 1550;
 // clang-format off
 constexpr ScalePoint LevelScale[] = {{1350, 1606}, {1450, 1703}, {1550, 1857}};
-constexpr ScalePoint NodeScale[] = {{1550, 4500}, {1600, 7000}, {1700, 26000}, {1800, 55000}, {1900, 307328}};
+constexpr ScalePoint NodeScale[] = {{1550, 4500}, {1600, 7000}, {1650, 11000}, {1700, 26000}, {1800, 55000}, {1900, 307328}};
 // clang-format on
 static_assert(LevelScale[0].elo == MinElo && LevelScale[std::size(LevelScale) - 1].elo == ChoiceTopElo);
 static_assert(NodeScale[0].elo == ChoiceTopElo && NodeScale[std::size(NodeScale) - 1].elo == MaxElo);
