@@ -319,6 +319,21 @@ inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& gua
     return true;
 }
 
+// The same judgement without the make where the guard alone decides.
+template <Side Us>
+inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const Piece moved = Board[from];
+    if (guard.inCheck || moved == (S::Own | King) ||
+        (moved == S::OwnPawn && CapturedOf(move) != 0 && to == PlyStack[ply].epSquare)) {
+        if (!MakeFor<Us, MakeLevel::Leaf>(move, ply)) return false;
+        UnmakeFor<Us>(move, ply);
+        return true;
+    }
+    return Unpinned(guard, from, to);
+}
+
 }  // namespace
 
 namespace {
@@ -377,6 +392,11 @@ bool GivesCheck(Move move, std::uint8_t ply) {
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
     return PlyStack[ply].side == White ? MakeGuardedLeafFor<White>(move, ply, guard)
                                        : MakeGuardedLeafFor<Black>(move, ply, guard);
+}
+
+bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White>(move, ply, guard)
+                                       : IsLegalLeafFor<Black>(move, ply, guard);
 }
 
 void UnmakeMove(Move move, std::uint8_t ply) {

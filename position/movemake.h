@@ -30,6 +30,9 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // MakeLeafMove with the same writes and the same result, judged with the guard of ply.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
+// The guarded leaf make's answer with the Board left as it is: a move the guard judges
+// is never played, any other is made and taken back. Perft counts its leaves so.
+bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
 // enemy king, the IsAttacked answer for the side to move at ply + 1. Looks only at the

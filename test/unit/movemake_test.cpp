@@ -84,6 +84,10 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
         }
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
+        // Perft's leaf judgement: the same answer, and the Board as it was.
+        EXPECT_EQ(IsLegalLeafMove(move, ply, guard), leafLegal);
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+
         const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
         EXPECT_EQ(quiescenceLegal, leafLegal);
         if (quiescenceLegal) {
