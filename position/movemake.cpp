@@ -399,6 +399,21 @@ bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
                                        : IsLegalLeafFor<Black>(move, ply, guard);
 }
 
+void DropHopelessEvasions(std::uint8_t ply) {
+    PlyState& state = PlyStack[ply];
+    const Square king = state.kingSquare[state.side];
+    const Square ep = state.epSquare;
+    Move* const first = &MoveStack.moves[FirstSlot(ply)];
+    Move* const end = first + state.moveCount;
+    Move* out = first;
+    for (const Move* m = first; m != end; ++m) {
+        const Square from = FromOf(*m), to = ToOf(*m);
+        const bool enPassant = to == ep && CapturedOf(*m) != 0 && TypeOf(Board[from]) == Pawn;
+        if (from == king || enPassant || !CannotEvade(king, to)) *out++ = *m;
+    }
+    state.moveCount = std::int32_t(out - first);
+}
+
 void UnmakeMove(Move move, std::uint8_t ply) {
     PlyStack[ply].side == White ? UnmakeFor<White>(move, ply) : UnmakeFor<Black>(move, ply);
 }

@@ -40,6 +40,12 @@ bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 // not having been attacked before the move, as in every position reached by play.
 bool GivesCheck(Move move, std::uint8_t ply);
 
+// For a side to move in check: drops from ply's list, keeping the order of the rest and
+// setting moveCount, every move that the makes would reject as unable to help, because
+// it is not by the king, not en passant, and lands off every line and knight's jump
+// from the king.
+void DropHopelessEvasions(std::uint8_t ply);
+
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);
 // Copies side, castling, epSquare, key, pawnKey, material, king and queen squares and

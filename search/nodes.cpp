@@ -125,6 +125,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         GenerateCaptures(ply);
     } else {
         GenerateMoves(ply);
+        DropHopelessEvasions(ply);  // rejected by the make anyway; no need to order them
     }
 
     // 4. Order: no hash move here
