@@ -403,13 +403,14 @@ void DropHopelessEvasions(std::uint8_t ply) {
     PlyState& state = PlyStack[ply];
     const Square king = state.kingSquare[state.side];
     const Square ep = state.epSquare;
+    const std::uint64_t answers = CheckAnswerSquares(Side(state.side), king);
     Move* const first = &MoveStack.moves[FirstSlot(ply)];
     Move* const end = first + state.moveCount;
     Move* out = first;
     for (const Move* m = first; m != end; ++m) {
         const Square from = FromOf(*m), to = ToOf(*m);
         const bool enPassant = to == ep && CapturedOf(*m) != 0 && TypeOf(Board[from]) == Pawn;
-        if (from == king || enPassant || !CannotEvade(king, to)) *out++ = *m;
+        if (from == king || enPassant || (answers & Bit64(to))) *out++ = *m;
     }
     state.moveCount = std::int32_t(out - first);
 }

@@ -42,8 +42,8 @@ bool GivesCheck(Move move, std::uint8_t ply);
 
 // For a side to move in check: drops from ply's list, keeping the order of the rest and
 // setting moveCount, every move that the makes would reject as unable to help, because
-// it is not by the king, not en passant, and lands off every line and knight's jump
-// from the king.
+// it is not by the king, not en passant, and neither takes the one checker nor steps
+// between it and the king.
 void DropHopelessEvasions(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
