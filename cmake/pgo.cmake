@@ -3,13 +3,15 @@
 # A build of its own under <build>/pgo/train compiles the engine instrumented and runs
 # its bench and a perft once (a Windows build runs them under wine); the counts they
 # leave in <build>/pgo/profile steer the optimisation of the engine's targets here. Any
-# change to an engine source or header trains again. -DKOVRANT_PGO=OFF builds without.
+# change to an engine source or header trains again. -DKOVRANT_PGO=ON asks for it.
 #
 # Included by CMakeLists.txt once the targets kovrant_engine, kovrant_platform and
 # kovrant exist. The training build includes this file too, with KOVRANT_PGO_GENERATE
 # set to the profile directory: there it only adds the instrumentation.
 
-option(KOVRANT_PGO "Profile-guided optimisation of GCC Release builds, trained on bench" ON)
+# Off by default: on this engine GCC 12's profile measured no gain on bench (x86-64 0.97x
+# to 1.01x, i386 1.02x, Win32 1.01x) and TEST's walk ran slower on i386.
+option(KOVRANT_PGO "Profile-guided optimisation of GCC Release builds, trained on bench" OFF)
 set(KOVRANT_PGO_GENERATE "" CACHE PATH "Internal: the training build writes its profile here")
 
 if(KOVRANT_PGO_GENERATE)
