@@ -207,35 +207,32 @@ void ScoreMoves(std::uint8_t ply) {
     }
 }
 
-Move PickMove(std::uint8_t ply, int k) {
+void PlaceMove(std::uint8_t ply, int k) {
     std::int32_t* const index = MoveStack.orderIndex;
     std::int32_t* const score = MoveStack.orderScore;
-    if (!ListOrdered[ply]) {
-        const int first = FirstSlot(ply);
-        const int end = first + PlyStack[ply].moveCount;
-        auto* const keys = reinterpret_cast<std::uint32_t*>(score);
-        if (k - first < SelectedPicks) {
-            int best = k;
-            for (int j = k + 1; j < end; ++j)
-                if (keys[j] > keys[best]) best = j;
-            const std::uint32_t key = keys[best];
-            keys[best] = keys[k];
-            index[k] = first + std::int32_t(OffsetMask - (key & OffsetMask));
-            score[k] = std::int32_t(key >> OffsetBits);
-        } else {
-            const int count = end - k;
-            std::uint32_t rest[SlotsPerPly + 1];
-            std::uint32_t scratch[SlotsPerPly + 1];
-            for (int i = 0; i < count; ++i) rest[i] = keys[k + i];
-            const std::uint32_t* const sorted = SortKeys(rest, count, scratch);
-            for (int i = 0; i < count; ++i) {
-                index[k + i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
-                score[k + i] = std::int32_t(sorted[i] >> OffsetBits);
-            }
-            ListOrdered[ply] = true;
-        }
+    const int first = FirstSlot(ply);
+    const int end = first + PlyStack[ply].moveCount;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(score);
+    if (k - first < SelectedPicks) {
+        int best = k;
+        for (int j = k + 1; j < end; ++j)
+            if (keys[j] > keys[best]) best = j;
+        const std::uint32_t key = keys[best];
+        keys[best] = keys[k];
+        index[k] = first + std::int32_t(OffsetMask - (key & OffsetMask));
+        score[k] = std::int32_t(key >> OffsetBits);
+        return;
     }
-    return MoveStack.moves[index[k]];
+    const int count = end - k;
+    std::uint32_t rest[SlotsPerPly + 1];
+    std::uint32_t scratch[SlotsPerPly + 1];
+    for (int i = 0; i < count; ++i) rest[i] = keys[k + i];
+    const std::uint32_t* const sorted = SortKeys(rest, count, scratch);
+    for (int i = 0; i < count; ++i) {
+        index[k + i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
+        score[k + i] = std::int32_t(sorted[i] >> OffsetBits);
+    }
+    ListOrdered[ply] = true;
 }
 
 void SortRootMoves() {

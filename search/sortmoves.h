@@ -25,7 +25,12 @@ void OrderMoves(std::uint8_t ply);
 // fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
 // The first picks select the best of the rest; after them the rest is sorted at once.
 void ScoreMoves(std::uint8_t ply);
-Move PickMove(std::uint8_t ply, int k);
+// PickMove's work while ply's list is not yet in order.
+void PlaceMove(std::uint8_t ply, int k);
+inline Move PickMove(std::uint8_t ply, int k) {
+    if (!ListOrdered[ply]) PlaceMove(ply, k);
+    return MoveStack.moves[MoveStack.orderIndex[k]];
+}
 // Exchange-sorts RootOrder / RootScores[1..moveCount(0)] by score, highest first.
 void SortRootMoves();
 // Killers to 0, history counters to 1.
