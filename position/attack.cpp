@@ -103,3 +103,45 @@ bool CheckOrPinsFor(Square king, std::uint64_t& pinned) {
 bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned) {
     return side == White ? CheckOrPinsFor<White>(king, pinned) : CheckOrPinsFor<Black>(king, pinned);
 }
+
+namespace {
+
+// Adds the line from the king to its first piece when that piece checks along it.
+template <Side Us, int Step>
+inline void AddCheckLine(Square king, std::uint64_t& squares, int& checkers) {
+    Square t;
+    Piece cell;
+    if (!LineAttack<Us, Step>(king, t, cell)) return;
+    ++checkers;
+    for (Square s = Square(king + Step); s != t; s = Square(s + Step)) squares |= Bit64(s);
+    squares |= Bit64(t);
+}
+
+template <Side Us>
+std::uint64_t CheckAnswersFor(Square king) {
+    constexpr Piece TheirKnight = (Us == White ? BlackBit : WhiteBit) | Knight;
+    std::uint64_t squares = 0;
+    int checkers = 0;
+    for (const int jump : {14, -14, 18, -18, 31, -31, 33, -33}) {
+        const Square s = Square(king + jump);
+        if (Board[s] == TheirKnight) {
+            ++checkers;
+            squares |= Bit64(s);
+        }
+    }
+    AddCheckLine<Us, +1>(king, squares, checkers);
+    AddCheckLine<Us, -1>(king, squares, checkers);
+    AddCheckLine<Us, +16>(king, squares, checkers);
+    AddCheckLine<Us, -16>(king, squares, checkers);
+    AddCheckLine<Us, +15>(king, squares, checkers);
+    AddCheckLine<Us, -15>(king, squares, checkers);
+    AddCheckLine<Us, +17>(king, squares, checkers);
+    AddCheckLine<Us, -17>(king, squares, checkers);
+    return checkers == 1 ? squares : 0;
+}
+
+}  // namespace
+
+std::uint64_t CheckAnswerSquares(Side side, Square king) {
+    return side == White ? CheckAnswersFor<White>(king) : CheckAnswersFor<Black>(king);
+}

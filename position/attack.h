@@ -15,6 +15,12 @@ bool IsAttacked(Side side, std::uint8_t ply, Square square);
 // Taking such a piece off its line is what can expose a king that is not in check.
 bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned);
 
+// For side's king on king, in check: the squares a move of another of its pieces must
+// land on to answer the check, as Bit64 squares: the checker's square and, for a
+// slider, the squares between. 0 under two checkers (only the king, or an en-passant
+// capture that also blocks, can answer then) and when the king is not in check.
+std::uint64_t CheckAnswerSquares(Side side, Square king);
+
 // Square s as a bit of a 64-bit mask: a1 bit 0, h1 bit 7, a2 bit 8, ... h8 bit 63.
 constexpr std::uint64_t Bit64(Square s) { return std::uint64_t(1) << ((s + (s & 7)) >> 1); }
 

@@ -319,6 +319,21 @@ inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& gua
     return true;
 }
 
+// The same judgement without the make where the guard alone decides.
+template <Side Us>
+inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const Piece moved = Board[from];
+    if (guard.inCheck || moved == (S::Own | King) ||
+        (moved == S::OwnPawn && CapturedOf(move) != 0 && to == PlyStack[ply].epSquare)) {
+        if (!MakeFor<Us, MakeLevel::Leaf>(move, ply)) return false;
+        UnmakeFor<Us>(move, ply);
+        return true;
+    }
+    return Unpinned(guard, from, to);
+}
+
 }  // namespace
 
 namespace {
@@ -377,6 +392,27 @@ bool GivesCheck(Move move, std::uint8_t ply) {
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
     return PlyStack[ply].side == White ? MakeGuardedLeafFor<White>(move, ply, guard)
                                        : MakeGuardedLeafFor<Black>(move, ply, guard);
+}
+
+bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White>(move, ply, guard)
+                                       : IsLegalLeafFor<Black>(move, ply, guard);
+}
+
+void DropHopelessEvasions(std::uint8_t ply) {
+    PlyState& state = PlyStack[ply];
+    const Square king = state.kingSquare[state.side];
+    const Square ep = state.epSquare;
+    const std::uint64_t answers = CheckAnswerSquares(Side(state.side), king);
+    Move* const first = &MoveStack.moves[FirstSlot(ply)];
+    Move* const end = first + state.moveCount;
+    Move* out = first;
+    for (const Move* m = first; m != end; ++m) {
+        const Square from = FromOf(*m), to = ToOf(*m);
+        const bool enPassant = to == ep && CapturedOf(*m) != 0 && TypeOf(Board[from]) == Pawn;
+        if (from == king || enPassant || (answers & Bit64(to))) *out++ = *m;
+    }
+    state.moveCount = std::int32_t(out - first);
 }
 
 void UnmakeMove(Move move, std::uint8_t ply) {

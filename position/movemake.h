@@ -30,12 +30,21 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // MakeLeafMove with the same writes and the same result, judged with the guard of ply.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
+// The guarded leaf make's answer with the Board left as it is: a move the guard judges
+// is never played, any other is made and taken back. Perft counts its leaves so.
+bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
 // enemy king, the IsAttacked answer for the side to move at ply + 1. Looks only at the
 // piece on the target and the line through the square left, so it relies on that king
 // not having been attacked before the move, as in every position reached by play.
 bool GivesCheck(Move move, std::uint8_t ply);
+
+// For a side to move in check: drops from ply's list, keeping the order of the rest and
+// setting moveCount, every move that the makes would reject as unable to help, because
+// it is not by the king, not en passant, and neither takes the one checker nor steps
+// between it and the king.
+void DropHopelessEvasions(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);

@@ -27,10 +27,7 @@ std::uint64_t PerftNodes = 0;
         for (int slot = first; slot < last; ++slot) {
             const Move move = MoveStack.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
-            if (MakeLeafMove(move, ply, guard)) {
-                ++PerftNodes;
-                UnmakeMove(move, ply);
-            }
+            if (IsLegalLeafMove(move, ply, guard)) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {

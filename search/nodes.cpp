@@ -125,6 +125,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         GenerateCaptures(ply);
     } else {
         GenerateMoves(ply);
+        DropHopelessEvasions(ply);  // rejected by the make anyway; no need to order them
     }
 
     // 4. Order: no hash move here
@@ -310,7 +311,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     std::int32_t best = -Infinity;
     std::int32_t futilityBase = NoFutilityBase;
     GenerateMoves(ply);
-    OrderMoves(ply);
+    ScoreMoves(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
     node.hashBound = UpperBound;
     int legalCount = 0;
     Move bestMove = NoMove;
@@ -325,7 +326,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     const std::uint8_t childDepth = std::uint8_t(depth - 1);
 
     for (int k = first; k <= last; ++k) {
-        const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
+        const Move m = PickMove(ply, k);
         const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
 
         // 7.1 Futility base, once, from the position before the move

@@ -6,6 +6,7 @@ std::int32_t HistoryHits[1537];
 std::int32_t HistoryTries[1537];
 std::int32_t RootOrder[SlotsPerPly + 1];
 std::int32_t RootScores[SlotsPerPly + 1];
+bool ListOrdered[MaxListPly + 1];
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr int BucketedLength = 12;
 constexpr int BucketScoreShift = 10;
 constexpr std::uint32_t TopBucket = 17;
 constexpr int BucketCount = int(TopBucket) + 1;
+// Picks PickMove makes by selection before it sorts the rest of the list.
+constexpr int SelectedPicks = 1;
 // Hits below this keep hits * HistoryScale within 32 bits.
 constexpr std::uint32_t NarrowHits = 1u << 17;
 
@@ -120,6 +123,27 @@ void SortUnpackable(int first, int count, const MoveBands& bands) {
     }
 }
 
+// Sorts count keys, highest first, through scratch when they are many: deals them into
+// score buckets in list order first, so that the insertion pass only sorts inside
+// buckets. Both arrays need one entry past count. Returns where the sorted keys are.
+std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* scratch) {
+    if (count >= BucketedLength) {
+        int start[BucketCount + 1] = {};
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t b = keys[i] >> (OffsetBits + BucketScoreShift);
+            ++start[1 + (TopBucket - (b < TopBucket ? b : TopBucket))];
+        }
+        for (int b = 1; b < BucketCount; ++b) start[b] += start[b - 1];
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t b = keys[i] >> (OffsetBits + BucketScoreShift);
+            scratch[start[TopBucket - (b < TopBucket ? b : TopBucket)]++] = keys[i];
+        }
+        keys = scratch;
+    }
+    InsertionSortKeys(keys, count);
+    return keys;
+}
+
 void HalveIfFull(int index) {
     if (HistoryTries[index] >= HistoryHalving) {
         HistoryTries[index] = (HistoryTries[index] + 1) / 2;
@@ -167,6 +191,48 @@ void OrderMoves(std::uint8_t ply) {
         index[i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
         score[i] = std::int32_t(sorted[i] >> OffsetBits);
     }
+}
+
+void ScoreMoves(std::uint8_t ply) {
+    const int first = FirstSlot(ply);
+    const int count = PlyStack[ply].moveCount;
+    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1]};
+    MoveStack.orderScore[first + count] = SentinelScore;
+    // Until picked, a slot's orderScore holds the key of a move not yet placed.
+    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore + first);
+    ListOrdered[ply] = false;
+    if (PackKeys<false>(MoveStack.moves + first, count, bands, keys, nullptr, nullptr) >= PackableScores) {
+        SortUnpackable(first, count, bands);
+        ListOrdered[ply] = true;
+    }
+}
+
+void PlaceMove(std::uint8_t ply, int k) {
+    std::int32_t* const index = MoveStack.orderIndex;
+    std::int32_t* const score = MoveStack.orderScore;
+    const int first = FirstSlot(ply);
+    const int end = first + PlyStack[ply].moveCount;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(score);
+    if (k - first < SelectedPicks) {
+        int best = k;
+        for (int j = k + 1; j < end; ++j)
+            if (keys[j] > keys[best]) best = j;
+        const std::uint32_t key = keys[best];
+        keys[best] = keys[k];
+        index[k] = first + std::int32_t(OffsetMask - (key & OffsetMask));
+        score[k] = std::int32_t(key >> OffsetBits);
+        return;
+    }
+    const int count = end - k;
+    std::uint32_t rest[SlotsPerPly + 1];
+    std::uint32_t scratch[SlotsPerPly + 1];
+    for (int i = 0; i < count; ++i) rest[i] = keys[k + i];
+    const std::uint32_t* const sorted = SortKeys(rest, count, scratch);
+    for (int i = 0; i < count; ++i) {
+        index[k + i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
+        score[k + i] = std::int32_t(sorted[i] >> OffsetBits);
+    }
+    ListOrdered[ply] = true;
 }
 
 void SortRootMoves() {

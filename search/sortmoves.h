@@ -10,6 +10,8 @@ extern std::int32_t HistoryHits[1537];    // [HistoryIndex 1..1536]; [0] unused
 extern std::int32_t HistoryTries[1537];
 extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
 extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores
+// Whether ply's list is already in its whole order (PickMove only reads it then).
+extern bool ListOrdered[MaxListPly + 1];
 
 // 12 * destination + PieceIndex of the piece on the from square (Board read now).
 inline int HistoryIndex(Move m) { return 12 * ToOf(m) + PieceIndex(Board[FromOf(m)]); }
@@ -17,6 +19,18 @@ inline int HistoryIndex(Move m) { return 12 * ToOf(m) + PieceIndex(Board[FromOf(
 // Scores and stably sorts ply's generated moves into orderIndex / orderScore, highest
 // first, with the sentinel -32768 after the last.
 void OrderMoves(std::uint8_t ply);
+// The same order, found lazily for a node that often stops after its first moves:
+// ScoreMoves(ply) scores ply's generated moves and writes the sentinel; then
+// PickMove(ply, k), called for k = FirstSlot(ply), FirstSlot(ply) + 1, ... in turn,
+// fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
+// The first picks select the best of the rest; after them the rest is sorted at once.
+void ScoreMoves(std::uint8_t ply);
+// PickMove's work while ply's list is not yet in order.
+void PlaceMove(std::uint8_t ply, int k);
+inline Move PickMove(std::uint8_t ply, int k) {
+    if (!ListOrdered[ply]) PlaceMove(ply, k);
+    return MoveStack.moves[MoveStack.orderIndex[k]];
+}
 // Exchange-sorts RootOrder / RootScores[1..moveCount(0)] by score, highest first.
 void SortRootMoves();
 // Killers to 0, history counters to 1.

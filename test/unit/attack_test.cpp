@@ -98,4 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"CheckThroughTheOtherLines", "7k/8/8/8/8/8/8/1q2K2r w - - 0 1", true, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct AnswerCase {
+    const char* name;
+    const char* fen;
+    std::uint64_t squares;
+};
+
+class CheckAnswers : public FreshPosition, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CheckAnswers, AreTheCheckerAndTheSquaresBetween) {
+    const AnswerCase& c = GetParam();
+    Load(c.fen);
+    const Side side = Side(PlyStack[0].side);
+    EXPECT_EQ(CheckAnswerSquares(side, PlyStack[0].kingSquare[side]), c.squares) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attack, CheckAnswers,
+    ::testing::Values(
+        AnswerCase{"RookOnTheFile", "4r2k/8/8/8/8/8/8/4K3 w - - 0 1",
+                   Bit64(E2) | Bit64(E3) | Bit64(E4) | Bit64(E5) | Bit64(E6) | Bit64(E7) | Bit64(E8)},
+        AnswerCase{"BishopAlongsideBlack", "8/8/5k2/8/8/8/1B6/K7 b - - 0 1",
+                   Bit64(B2) | Bit64(C3) | Bit64(D4) | Bit64(E5)},
+        AnswerCase{"QueenNextToTheKing", "7k/8/8/8/8/8/4q3/4K3 w - - 0 1", Bit64(E2)},
+        AnswerCase{"Knight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", Bit64(D3)},
+        AnswerCase{"Pawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", Bit64(D2)},
+        AnswerCase{"TwoCheckers", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 0},
+        AnswerCase{"NoCheck", StartFen, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace

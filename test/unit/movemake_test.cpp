@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "position/attack.h"
 #include "position/genmoves.h"
 #include "position/keys.h"
@@ -82,6 +84,10 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
             EXPECT_EQ(Board[PlyStack[next].kingSquare[Black]], BlackKing);
             UnmakeMove(move, ply);
         }
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+
+        // Perft's leaf judgement: the same answer, and the Board as it was.
+        EXPECT_EQ(IsLegalLeafMove(move, ply, guard), leafLegal);
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
         const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
@@ -248,6 +254,59 @@ INSTANTIATE_TEST_SUITE_P(
         // Promoting out of check, and a self-stalemate.
         WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 5, 266199},
         WalkCase{"Stalemates", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// At every node in check of the walk: the moves DropHopelessEvasions keeps are the
+// generated ones in their order, and every move it drops is one the make rejects.
+// Returns the number of nodes in check, so that a walk shows it met some.
+std::uint64_t EvasionWalk(int depth, std::uint8_t ply) {
+    const Side side = Side(PlyStack[ply].side);
+    const bool inCheck = IsAttacked(side, ply, NoSquare);
+    const int first = FirstSlot(ply);
+    GenerateMoves(ply);
+    const std::vector<Move> all(&MoveStack.moves[first], &MoveStack.moves[first] + PlyStack[ply].moveCount);
+    std::uint64_t checks = 0;
+    if (inCheck) {
+        ++checks;
+        DropHopelessEvasions(ply);
+        const std::vector<Move> kept(&MoveStack.moves[first], &MoveStack.moves[first] + PlyStack[ply].moveCount);
+        std::size_t next = 0;
+        for (const Move move : all) {
+            if (next < kept.size() && kept[next] == move) {
+                ++next;
+                continue;
+            }
+            const bool legal = MakeMove(move, ply);
+            EXPECT_FALSE(legal) << "a legal evasion was dropped at ply " << int(ply);
+            if (legal) UnmakeMove(move, ply);
+        }
+        EXPECT_EQ(next, kept.size()) << "the kept moves are not the list in its order";
+    }
+    if (depth == 1) return checks;
+    for (const Move move : all) {
+        if (!MakeMove(move, ply)) continue;
+        checks += EvasionWalk(depth - 1, std::uint8_t(ply + 1));
+        UnmakeMove(move, ply);
+    }
+    return checks;
+}
+
+class Evasions : public Make, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(Evasions, DroppedMovesAreOnlyOnesTheMakeRejects) {
+    const WalkCase& c = GetParam();
+    Load(c.fen);
+    EXPECT_GT(EvasionWalk(c.depth, 0), 0u) << c.name << ": no node in check";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, Evasions,
+    ::testing::Values(
+        WalkCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 0},
+        WalkCase{"DoubleCheck", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 3, 0},
+        WalkCase{"EnPassantGivesCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4, 0},
+        WalkCase{"KnightCheckTakenOnF5", "7k/8/8/5n2/3K4/8/8/5R2 w - - 0 1", 2, 0},
+        WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 4, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Make, DoubleStepSetsEpSquareOnlyBesideAnEnemyPawn) {

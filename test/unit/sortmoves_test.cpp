@@ -183,6 +183,13 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
             }
         }
         ASSERT_EQ(MoveStack.orderScore[first + int(list.size())], -32768);
+
+        // Picked lazily, short lists and the ties within them come out the same.
+        ScoreMoves(TestPly);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(PickMove(TestPly, first + int(i)), MoveStack.moves[expected[i]]) << "round " << round;
+            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i]) << "round " << round << " pick " << i;
+        }
     }
 }
 
@@ -253,6 +260,17 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
             }
         }
         ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
+
+        // The lazy picks give the same order and scores, one slot at a time.
+        const std::vector<std::int32_t> index(MoveStack.orderIndex + first, MoveStack.orderIndex + first + count);
+        const std::vector<std::int32_t> score(MoveStack.orderScore + first, MoveStack.orderScore + first + count);
+        ScoreMoves(TestPly);
+        ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(PickMove(TestPly, first + i), MoveStack.moves[index[std::size_t(i)]]) << c.name << " pick " << i;
+            ASSERT_EQ(MoveStack.orderIndex[first + i], index[std::size_t(i)]) << c.name << " pick " << i;
+            ASSERT_EQ(MoveStack.orderScore[first + i], score[std::size_t(i)]) << c.name << " pick " << i;
+        }
     }
 }
 
