@@ -10,8 +10,8 @@ bool InputEnded = false;
 std::atomic<int> DiagnosticCount{0};
 
 namespace {
-std::mutex OutputLock;           // one whole line at a time, whichever thread writes
-bool PendingLineFeed = false;    // the last line ended in CR: a following LF belongs to it
+std::mutex OutputLock;         // one whole line at a time, whichever thread writes
+bool PendingLineFeed = false;  // the last line ended in CR: a following LF belongs to it
 }  // namespace
 
 std::string ReadLine() {

@@ -157,9 +157,7 @@ inline int FileFlags(Occupancy occupied, int file) {
 inline int LineFlags(Occupancy line) { return int(line * EachRankStart >> 56); }
 
 // Empty squares a rook on q reaches up and down its file, and along its rank.
-inline int VerticalReach(Occupancy occupied, Square q) {
-    return Lines.reach[q >> 4][FileFlags(occupied, q & 7)];
-}
+inline int VerticalReach(Occupancy occupied, Square q) { return Lines.reach[q >> 4][FileFlags(occupied, q & 7)]; }
 inline int HorizontalReach(Occupancy occupied, Square q) {
     return Lines.reach[q & 7][RankFlags(occupied, q >> 4)];
 }
@@ -319,8 +317,7 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
                 case BlackPawn:
                     if constexpr (GatherPawns) AddPawn<Black>(files, s);
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }
@@ -350,7 +347,8 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
 
     // 1-2. Material alone, and the early exit when it lies far outside a null window.
     const std::int64_t diff = std::int64_t(whiteMaterial) - blackMaterial;
-    if (std::int64_t(beta) - alpha == 1 && whiteMaterial > EarlyExitMaterial && blackMaterial > EarlyExitMaterial) {
+    if (std::int64_t(beta) - alpha == 1 && whiteMaterial > EarlyExitMaterial &&
+        blackMaterial > EarlyExitMaterial) {
         const std::int64_t d = state.side == White ? diff : -diff;
         if (d + EarlyExitMargin < alpha || d - EarlyExitMargin > beta) return std::int32_t(d);
     }
@@ -426,14 +424,16 @@ inline std::int32_t LoneKingRules(std::int32_t s, const UnitCounts& strong, int 
     constexpr std::int32_t Sign = Strong == White ? 1 : -1;
     const Square ownView = Relative<Opponent(Strong)>(loneKing);
     const bool bishopAndKnight = strong.bishops > 0 && strong.knights > 0;
-    if (strong.queens > 0 || strong.rooks > 0 || strong.bishops > 1 || bishopAndKnight) s += Sign * MatingMaterial;
+    if (strong.queens > 0 || strong.rooks > 0 || strong.bishops > 1 || bishopAndKnight)
+        s += Sign * MatingMaterial;
     if (strong.queens > 0 || strong.rooks > 0) s += Sign * MateCornerDark[ownView];
     if (strong.bishops > 1) s += Sign * MateCornerDark[ownView];
     if (bishopAndKnight) {
         const bool dark = SquareColour[strongBishop] == 1;
         s += Sign * BishopKnightCorner * (dark ? MateCornerDark[loneKing] : MateCornerLight[loneKing]);
     }
-    if ((total == 1 && strong.knights > 0) || (total == 1 && strong.bishops > 0) || (total == 2 && strong.knights > 1))
+    if ((total == 1 && strong.knights > 0) || (total == 1 && strong.bishops > 0) ||
+        (total == 2 && strong.knights > 1))
         s = 0;
     return s;
 }
@@ -460,7 +460,8 @@ inline std::int32_t DrawishRules(std::int32_t s, const UnitCounts& us, const Uni
     if (usTotal == 2 && themTotal == 2 && us.knights == 2 && theirMinor && them.pawns == 1) s /= DrawishDivisor;
     // 8-11. Two knights facing a minor piece with two pawns, or a knight with three.
     if (usTotal == 2 && themTotal == 3 && us.knights == 2 && theirMinor && them.pawns == 2) s /= DrawishDivisor;
-    if (usTotal == 2 && themTotal == 4 && us.knights == 2 && them.knights > 0 && them.pawns == 3) s /= DrawishDivisor;
+    if (usTotal == 2 && themTotal == 4 && us.knights == 2 && them.knights > 0 && them.pawns == 3)
+        s /= DrawishDivisor;
     return s;
 }
 
@@ -486,6 +487,4 @@ std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCo
     return DrawishRules<Black>(s, b, w, bT, wT);
 }
 
-void EvalCommand(std::string&) {
-    WriteLine("Evaluation: " + std::to_string(Evaluate(0, -100000, 100000)));
-}
+void EvalCommand(std::string&) { WriteLine("Evaluation: " + std::to_string(Evaluate(0, -100000, 100000))); }

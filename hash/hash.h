@@ -6,12 +6,12 @@
 #include "position/board.h"
 
 struct TableEntry {
-    std::uint64_t key;       // full key of the stored position
-    std::uint8_t depth;      // remaining depth of the search that stored it
-    std::uint8_t age;        // SearchGeneration when written
-    std::int32_t score;      // from the stored position's side to move
-    Move move;               // best move, 0 for none
-    std::uint8_t bound;      // UpperBound, ExactBound, LowerBound; NoBound only when empty
+    std::uint64_t key;   // full key of the stored position
+    std::uint8_t depth;  // remaining depth of the search that stored it
+    std::uint8_t age;    // SearchGeneration when written
+    std::int32_t score;  // from the stored position's side to move
+    Move move;           // best move, 0 for none
+    std::uint8_t bound;  // UpperBound, ExactBound, LowerBound; NoBound only when empty
     bool mateThreat;
 };
 static_assert(sizeof(TableEntry) == 24, "the Hash option counts 24 bytes an entry");
@@ -30,7 +30,7 @@ extern std::int32_t HashSizeMb;         // the Hash option (MB); after sizing, t
 extern std::int32_t PawnTableMb;        // the pawn table's share (MB)
 extern std::int32_t MainEntryCount;
 extern std::int32_t PawnEntryCount;
-extern std::uint8_t SearchGeneration;   // advanced by each search, wraps; 0 after allocate or clear
+extern std::uint8_t SearchGeneration;  // advanced by each search, wraps; 0 after allocate or clear
 // Reciprocals of the slot counts, so that a slot costs a multiply instead of a division.
 // Set with the counts by PrepareSlotRules; MainSlot and PawnSlot give exactly the remainder.
 extern std::uint64_t MainSlotMagic;
@@ -46,7 +46,8 @@ extern std::uint8_t PawnSlotShift;
 inline std::uint32_t MainSlot(std::uint64_t key) {
     const std::uint64_t magnitude = std::int64_t(key) < 0 ? 0 - key : key;
 #if defined(__SIZEOF_INT128__)
-    const std::uint64_t quotient = std::uint64_t((unsigned __int128)magnitude * MainSlotMagic >> 64) >> MainSlotShift;
+    const std::uint64_t quotient =
+        std::uint64_t((unsigned __int128)magnitude * MainSlotMagic >> 64) >> MainSlotShift;
     return std::uint32_t(magnitude - quotient * std::uint32_t(MainEntryCount));
 #else
     return std::uint32_t(magnitude % std::uint32_t(MainEntryCount));

@@ -104,7 +104,8 @@ std::int64_t ClockMicros() {
         return std::int64_t(GetTickCount64()) * 1000;
     // Whole seconds and the remainder apart, so the product cannot overflow.
     const std::int64_t ticks = counter.QuadPart;
-    return ticks / CounterTicksPerSecond * 1000000 + ticks % CounterTicksPerSecond * 1000000 / CounterTicksPerSecond;
+    return ticks / CounterTicksPerSecond * 1000000 +
+           ticks % CounterTicksPerSecond * 1000000 / CounterTicksPerSecond;
 }
 
 std::uint32_t ClockSeed() {

@@ -29,7 +29,8 @@ constexpr std::uint64_t Bit64(Square s) { return std::uint64_t(1) << ((s + (s & 
 inline constexpr std::array<std::int8_t, 239> LineSteps = [] {
     std::array<std::int8_t, 239> steps{};
     for (const int step : {1, -1, 16, -16, 15, -15, 17, -17})
-        for (int distance = 1; distance < 8; ++distance) steps[std::size_t(step * distance + 119)] = std::int8_t(step);
+        for (int distance = 1; distance < 8; ++distance)
+            steps[std::size_t(step * distance + 119)] = std::int8_t(step);
     return steps;
 }();
 constexpr int LineStep(Square a, Square b) { return LineSteps[std::size_t(b - a + 119)]; }

@@ -38,10 +38,10 @@ constexpr Piece Empty = 0;
 constexpr Piece WhiteBit = 0x40;
 constexpr Piece BlackBit = 0x80;
 constexpr Piece TypeMask = 7;
-constexpr Piece WhiteKing = 0x41, WhiteQueen = 0x42, WhiteRook = 0x43, WhiteBishop = 0x44,
-                WhiteKnight = 0x45, WhitePawn = 0x46;
-constexpr Piece BlackKing = 0x81, BlackQueen = 0x82, BlackRook = 0x83, BlackBishop = 0x84,
-                BlackKnight = 0x85, BlackPawn = 0x86;
+constexpr Piece WhiteKing = 0x41, WhiteQueen = 0x42, WhiteRook = 0x43, WhiteBishop = 0x44, WhiteKnight = 0x45,
+                WhitePawn = 0x46;
+constexpr Piece BlackKing = 0x81, BlackQueen = 0x82, BlackRook = 0x83, BlackBishop = 0x84, BlackKnight = 0x85,
+                BlackPawn = 0x86;
 constexpr Piece ColourBit(Side s) { return s == White ? WhiteBit : BlackBit; }
 constexpr PieceType TypeOf(Piece cell) { return PieceType(cell & TypeMask); }
 
@@ -78,22 +78,22 @@ constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong 
 constexpr std::uint8_t NoBound = 0, UpperBound = 1, ExactBound = 2, LowerBound = 3;
 
 struct PlyState {
-    std::uint8_t side;            // side to move, a Side
-    std::uint8_t castling;        // rights bits 1, 2, 4, 8
-    Square epSquare;              // square passed by a double step, or NoSquare
-    std::uint64_t key;            // Zobrist key of the position
-    std::uint32_t pawnKey;        // key of the pawn structure
-    std::int32_t material[2];     // non-king PieceValue sums, white then black
+    std::uint8_t side;         // side to move, a Side
+    std::uint8_t castling;     // rights bits 1, 2, 4, 8
+    Square epSquare;           // square passed by a double step, or NoSquare
+    std::uint64_t key;         // Zobrist key of the position
+    std::uint32_t pawnKey;     // key of the pawn structure
+    std::int32_t material[2];  // non-king PieceValue sums, white then black
     Square kingSquare[2];
-    Square queenSquare[2];        // one queen per side, or NoSquare
-    std::int32_t moveCount;       // moves written by the last generation at this ply
-    Move lastMove;                // the move that produced this record (full make only)
-    bool inCheck;                 // side to move is in check
-    Move hashMove;                // best-move hint from the table or internal deepening
-    std::uint8_t hashBound;       // NoBound, UpperBound, ExactBound, LowerBound
+    Square queenSquare[2];   // one queen per side, or NoSquare
+    std::int32_t moveCount;  // moves written by the last generation at this ply
+    Move lastMove;           // the move that produced this record (full make only)
+    bool inCheck;            // side to move is in check
+    Move hashMove;           // best-move hint from the table or internal deepening
+    std::uint8_t hashBound;  // NoBound, UpperBound, ExactBound, LowerBound
     std::int32_t hashScore;
     std::uint8_t hashDepth;
-    bool mateThreat;              // the null move found a mate against the side to move
+    bool mateThreat;  // the null move found a mate against the side to move
 };
 
 // Capacities. Records 0..200; move lists for plies 0..50 at 300 slots each, numbered

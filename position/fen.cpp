@@ -6,8 +6,8 @@
 #include "base/console.h"
 #include "base/words.h"
 #include "position/attack.h"
-#include "position/keys.h"
 #include "position/genmoves.h"
+#include "position/keys.h"
 #include "position/movemake.h"
 
 GameHistoryKeys GameHistory;
@@ -136,7 +136,8 @@ void RecordGameMove(Move move) {
     // A pawn move, capture or promotion can never be undone: nothing before it repeats.
     if (TypeOf(Board[ToOf(move)]) == Pawn || move >= TacticalFloor) GameHistory.count = 0;
     if (GameHistory.count == GameHistoryCapacity) {
-        std::memmove(&GameHistory.keys[1], &GameHistory.keys[2], (GameHistoryCapacity - 1) * sizeof(std::uint64_t));
+        std::memmove(&GameHistory.keys[1], &GameHistory.keys[2],
+                     (GameHistoryCapacity - 1) * sizeof(std::uint64_t));
         --GameHistory.count;
     }
     GameHistory.keys[++GameHistory.count] = PlyStack[0].key;

@@ -14,8 +14,8 @@ inline constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ
 // is dropped. Written by the command loop only; read by the search's repetition test.
 constexpr int GameHistoryCapacity = 1024;
 struct GameHistoryKeys {
-    int count;                                      // keys held in keys[1..count]
-    std::uint64_t keys[GameHistoryCapacity + 1];   // [0] unused
+    int count;                                    // keys held in keys[1..count]
+    std::uint64_t keys[GameHistoryCapacity + 1];  // [0] unused
 };
 extern GameHistoryKeys GameHistory;
 

@@ -123,7 +123,8 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     const Square ahead = Square(from + Forward);
     if constexpr (CapturesOnly) {
         // Only a promotion: the rank is known before the cell is read.
-        if (OnBoard(ahead) && RankIndex(ahead) == LastRank && Board[ahead] == Empty) AddPromotions(from, ahead, 0, out);
+        if (OnBoard(ahead) && RankIndex(ahead) == LastRank && Board[ahead] == Empty)
+            AddPromotions(from, ahead, 0, out);
     } else if (OnBoard(ahead) && Board[ahead] == Empty) {
         if (RankIndex(ahead) == LastRank) {
             AddPromotions(from, ahead, 0, out);
@@ -152,20 +153,11 @@ void GenerateFor(std::uint8_t ply) {
                 AddRookRays<Us, CapturesOnly>(from, out);
                 AddBishopRays<Us, CapturesOnly>(from, out);
                 break;
-            case Rook:
-                AddRookRays<Us, CapturesOnly>(from, out);
-                break;
-            case Bishop:
-                AddBishopRays<Us, CapturesOnly>(from, out);
-                break;
-            case Knight:
-                AddSteps<Us, CapturesOnly, +14, -14, +18, -18, +31, -31, +33, -33>(from, out);
-                break;
-            case Pawn:
-                AddPawnMoves<Us, CapturesOnly>(from, state.epSquare, out);
-                break;
-            default:
-                break;
+            case Rook: AddRookRays<Us, CapturesOnly>(from, out); break;
+            case Bishop: AddBishopRays<Us, CapturesOnly>(from, out); break;
+            case Knight: AddSteps<Us, CapturesOnly, +14, -14, +18, -18, +31, -31, +33, -33>(from, out); break;
+            case Pawn: AddPawnMoves<Us, CapturesOnly>(from, state.epSquare, out); break;
+            default: break;
         }
     });
     PlyStack[ply].moveCount = std::int32_t(out - first);

@@ -124,9 +124,7 @@ enum class KingState { Unknown, InCheck, OutOfCheck };
 // A king in check stays attacked after a move of another piece (not en passant) whose
 // target is neither on a line from the king nor a knight's jump away: such a move can
 // neither take the checker nor step between it and the king.
-inline bool CannotEvade(Square king, Square to) {
-    return LineStep(king, to) == 0 && !IsKnightJump(to - king);
-}
+inline bool CannotEvade(Square king, Square to) { return LineStep(king, to) == 0 && !IsKnightJump(to - king); }
 
 template <Side Us, MakeLevel Level>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
@@ -216,8 +214,7 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
                 if (promotion == Queen && next.queenSquare[Us] == NoSquare) next.queenSquare[Us] = to;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 
     if constexpr (Level == MakeLevel::Full) {
@@ -245,7 +242,8 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
 
     const Square king = next.kingSquare[Us];
     bool exposed;
-    if (before == KingState::Unknown || TypeOf(moved) == King || (to == ep && captured != 0 && TypeOf(moved) == Pawn))
+    if (before == KingState::Unknown || TypeOf(moved) == King ||
+        (to == ep && captured != 0 && TypeOf(moved) == Pawn))
         exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     else if (before == KingState::OutOfCheck)
         exposed = ExposedThrough<Us>(king, from);

@@ -18,9 +18,9 @@ void ResetSearchLimits() {
 namespace {
 
 bool IsGoKeyword(const std::string& word) {
-    static constexpr std::string_view Keywords[] = {"depth", "movetime", "wtime",    "btime", "winc",
-                                                    "binc",  "movestogo", "mate",    "nodes", "infinite",
-                                                    "ponder", "searchmoves"};
+    static constexpr std::string_view Keywords[] = {"depth", "movetime", "wtime",     "btime",
+                                                    "winc",  "binc",     "movestogo", "mate",
+                                                    "nodes", "infinite", "ponder",    "searchmoves"};
     for (const std::string_view k : Keywords)
         if (word == k) return true;
     return false;
@@ -56,18 +56,30 @@ void ReadGoLimits(std::string& rest) {
         const std::string word = ToLower(NextWord(words, ' '));
         std::int32_t* field = nullptr;
         std::uint8_t* smallField = nullptr;
-        if (word == "depth") smallField = &SearchLimits.depth;
-        else if (word == "movetime") field = &SearchLimits.movetime;
-        else if (word == "wtime") field = &SearchLimits.wtime;
-        else if (word == "btime") field = &SearchLimits.btime;
-        else if (word == "winc") field = &SearchLimits.winc;
-        else if (word == "binc") field = &SearchLimits.binc;
-        else if (word == "movestogo") smallField = &SearchLimits.movestogo;
-        else if (word == "mate") smallField = &SearchLimits.mate;
-        else if (word == "nodes") field = &SearchLimits.nodes;
-        else if (word == "infinite") SearchLimits.infinite = true;
-        else if (word == "ponder") PonderSearch.store(true, std::memory_order_relaxed);
-        else if (word == "searchmoves") ReadSearchMoves(words);
+        if (word == "depth")
+            smallField = &SearchLimits.depth;
+        else if (word == "movetime")
+            field = &SearchLimits.movetime;
+        else if (word == "wtime")
+            field = &SearchLimits.wtime;
+        else if (word == "btime")
+            field = &SearchLimits.btime;
+        else if (word == "winc")
+            field = &SearchLimits.winc;
+        else if (word == "binc")
+            field = &SearchLimits.binc;
+        else if (word == "movestogo")
+            smallField = &SearchLimits.movestogo;
+        else if (word == "mate")
+            smallField = &SearchLimits.mate;
+        else if (word == "nodes")
+            field = &SearchLimits.nodes;
+        else if (word == "infinite")
+            SearchLimits.infinite = true;
+        else if (word == "ponder")
+            PonderSearch.store(true, std::memory_order_relaxed);
+        else if (word == "searchmoves")
+            ReadSearchMoves(words);
         if (field == nullptr && smallField == nullptr) continue;
 
         if (word == "wtime" || word == "btime") SearchLimits.clockGiven = true;
@@ -114,9 +126,9 @@ void MultiPvOptionCommand(std::string& rest) {
     const std::string word = NextWord(rest, ' ');
     std::int32_t lines = 0;
     if (!ParseInteger(word, lines) || lines < 1 || lines > MaxMultiPv) {
-        Diagnose("setoption: MultiPV value '" + word + "' is refused; it takes 1 to " + std::to_string(MaxMultiPv));
+        Diagnose("setoption: MultiPV value '" + word + "' is refused; it takes 1 to " +
+                 std::to_string(MaxMultiPv));
         return;
     }
     MultiPvOption = lines;
 }
-

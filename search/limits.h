@@ -7,21 +7,21 @@
 #include "search/strength.h"
 
 struct SearchLimitsRecord {
-    std::uint8_t depth;      // 0 = none
-    std::int32_t movetime;   // ms, 0 = none
-    std::int32_t wtime;      // ms
+    std::uint8_t depth;     // 0 = none
+    std::int32_t movetime;  // ms, 0 = none
+    std::int32_t wtime;     // ms
     std::int32_t btime;
     std::int32_t winc;
     std::int32_t binc;
-    std::uint8_t mate;       // moves; 0 = none: ends the search on a mate that short
+    std::uint8_t mate;  // moves; 0 = none: ends the search on a mate that short
     bool infinite;
-    std::uint8_t movestogo;  // 0 = none
-    std::int32_t nodes;      // 0 or less = none: stops the search as STOP at that count
-    bool clockGiven;         // wtime or btime was on the line
-    bool movetimeGiven;      // movetime was on the line, whatever its value
-    std::uint8_t multiPv;    // root lines to find, from the MultiPV option; 0 = one
-    StrengthPlan strength;   // from UCI_LimitStrength and UCI_Elo; inactive when zero
-    int searchMoveCount;     // 0 = every legal root move
+    std::uint8_t movestogo;         // 0 = none
+    std::int32_t nodes;             // 0 or less = none: stops the search as STOP at that count
+    bool clockGiven;                // wtime or btime was on the line
+    bool movetimeGiven;             // movetime was on the line, whatever its value
+    std::uint8_t multiPv;           // root lines to find, from the MultiPV option; 0 = one
+    StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
+    int searchMoveCount;            // 0 = every legal root move
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };
 // Written by the GO handler before the search thread starts; the ponder word is

@@ -42,7 +42,7 @@ constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
 constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to 3
 constexpr std::int32_t HistoryPruneDepth4 = 2457;
 constexpr std::int32_t ReduceRatio = 9830;
-constexpr std::int32_t ReduceTwiceRatio = 4915;     // from depth 8
+constexpr std::int32_t ReduceTwiceRatio = 4915;  // from depth 8
 
 // One node more; at every PollInterval-th node the poll decides whether to stop and
 // reports, and in between every ClockInterval-th node looks at the time limit alone.
@@ -399,7 +399,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     if (ranToEnd) {
         if (legalCount == 0) best = node.inCheck ? ply - MateScore : 0;
         // Every legal move fell to history pruning: a fail-low, not a mate.
-        else if (best == -Infinity) return alpha;
+        else if (best == -Infinity)
+            return alpha;
     }
 
     // 9. Teach killers and history, store

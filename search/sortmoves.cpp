@@ -70,7 +70,8 @@ struct MoveBands {
 inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
     if (m == bands.hashMove) return HashMoveScore;
     // Most valuable victim, then least valuable attacker, then the promotion piece.
-    if (IsTactical(m)) return TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
+    if (IsTactical(m))
+        return TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
     if (m == bands.firstKiller) return FirstKillerScore;
     if (m == bands.secondKiller) return SecondKillerScore;
     return HistoryRatio(HistoryIndex(m));

@@ -5,8 +5,8 @@
 #include "position/board.h"
 
 // Ordering tables, search thread only (TEST resets them too).
-extern Move Killers[MaxListPly + 1][2];   // [ply 1..50][first, second]; [0] unused
-extern std::int32_t HistoryHits[1537];    // [HistoryIndex 1..1536]; [0] unused
+extern Move Killers[MaxListPly + 1][2];  // [ply 1..50][first, second]; [0] unused
+extern std::int32_t HistoryHits[1537];   // [HistoryIndex 1..1536]; [0] unused
 extern std::int32_t HistoryTries[1537];
 extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
 extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores

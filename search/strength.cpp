@@ -104,8 +104,8 @@ void EloOptionCommand(std::string& rest) {
     const std::string word = NextWord(rest, ' ');
     std::int32_t elo = 0;
     if (!ParseInteger(word, elo) || elo < MinElo || elo > MaxElo) {
-        Diagnose("setoption: UCI_Elo value '" + word + "' is refused; it takes " + std::to_string(MinElo) + " to " +
-                 std::to_string(MaxElo));
+        Diagnose("setoption: UCI_Elo value '" + word + "' is refused; it takes " + std::to_string(MinElo) +
+                 " to " + std::to_string(MaxElo));
         return;
     }
     EloOption = elo;

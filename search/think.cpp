@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int MaxDepth = 50;                   // deepest iteration
+constexpr int MaxDepth = 50;  // deepest iteration
 constexpr std::int32_t IllegalRootScore = -1000;
 // A search run on the command loop's thread cannot hear STOP or PONDERHIT: one that
 // would wait for them gets this movetime instead (ms).

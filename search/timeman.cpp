@@ -70,9 +70,9 @@ void ComputeTimeBudget(bool ponder) {
 // Kept out of line: the nodes that call it pay only for the call.
 [[gnu::cold]] bool TimeIsUp(std::int64_t elapsed) {
     // Under go infinite the node limits are left alone: that search ends only at STOP.
-    const bool nodesSpent = !SearchLimits.infinite &&
-                            ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
-                             (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
+    const bool nodesSpent =
+        !SearchLimits.infinite && ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
+                                   (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
     if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // Search-thread state (written by that thread only).
-extern std::int32_t TimeBudget;   // ms; 0 or less = no limit
-extern std::int32_t SoftLimit;    // ms; 0 = none
-extern bool MateWhilePondering;   // a mate found while pondering, answered at PONDERHIT
+extern std::int32_t TimeBudget;  // ms; 0 or less = no limit
+extern std::int32_t SoftLimit;   // ms; 0 = none
+extern bool MateWhilePondering;  // a mate found while pondering, answered at PONDERHIT
 
 // The time budget of GO: fills TimeBudget and SoftLimit from SearchLimits, the side to
 // move of record 0 and whether the search ponders.

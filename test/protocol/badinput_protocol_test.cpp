@@ -17,9 +17,9 @@
 namespace {
 
 const std::string Banner = "Kovrant v 1.1d";
-const std::set<std::string> StartMoves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4",
-                                          "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4",
-                                          "b1a3", "b1c3", "g1f3", "g1h3"};
+const std::set<std::string> StartMoves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                          "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                          "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -61,9 +61,9 @@ std::string DiagnosticOf(EngineProcess& engine, std::chrono::milliseconds timeou
 
 // Random bytes without line ends whose first word is no command the engine knows.
 std::vector<std::string> GarbageLines(std::size_t count, std::size_t maxLength, std::uint32_t seed) {
-    static const std::set<std::string> Commands = {"QUIT", "EXIT",  "UCI",   "ISREADY", "UCINEWGAME",
-                                                   "POSITION", "GO", "SETOPTION", "PONDERHIT", "STOP",
-                                                   "TEST", "PERFT", "BENCH", "EVAL"};
+    static const std::set<std::string> Commands = {"QUIT",     "EXIT",  "UCI",       "ISREADY",   "UCINEWGAME",
+                                                   "POSITION", "GO",    "SETOPTION", "PONDERHIT", "STOP",
+                                                   "TEST",     "PERFT", "BENCH",     "EVAL"};
     std::mt19937 random(seed);
     std::vector<std::string> lines;
     while (lines.size() < count) {
@@ -107,8 +107,10 @@ TEST(BadInput, GarbageBetweenTheCommandsOfASearch) {
     engine.Send("stop");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 20s)) << engine.Transcript();
     const std::vector<std::string> lines = engine.LinesAfterQuiet(300ms, 5s);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }),
-              1) << engine.Transcript();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }),
+              1)
+        << engine.Transcript();
     ExpectStillWorking(engine, "after garbage during a search");
 }
 
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, TrailingWords,
     ::testing::Values(
         TrailingCase{"IsreadyWithJunk", "isready \x01\xff junk\nquit\n", {"readyok"}},
-        TrailingCase{"UciWithJunk", "uci please now\nquit\n",
+        TrailingCase{"UciWithJunk",
+                     "uci please now\nquit\n",
                      {"id name Kovrant v 1.1d", "id author Selvardin",
                       "option name Hash type spin default 32 min 4 max 512",
                       "option name Ponder type check default true", "option name Clear Hash type button",
@@ -143,13 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "option name Threads type spin default 1 min 1 max 1", "uciok"}},
         TrailingCase{"StopAndPonderhitWithJunk", "stop \xfe\xfe\nponderhit 1 2 3\nisready\nquit\n", {"readyok"}},
         TrailingCase{"QuitWithJunk", "isready\nquit \x7f right now\nisready\n", {"readyok"}},
-        TrailingCase{"SetoptionWithoutName", "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",
+        TrailingCase{"SetoptionWithoutName",
+                     "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",
                      {"readyok"}},
-        TrailingCase{"PonderWithoutValue", "setoption name Ponder\nsetoption name Ponder value\nisready\nquit\n",
+        TrailingCase{"PonderWithoutValue",
+                     "setoption name Ponder\nsetoption name Ponder value\nisready\nquit\n",
                      {"readyok"}},
-        TrailingCase{"ClearWithoutHash", "setoption name Clear\nsetoption name Clear Hash now\nisready\nquit\n",
+        TrailingCase{"ClearWithoutHash",
+                     "setoption name Clear\nsetoption name Clear Hash now\nisready\nquit\n",
                      {"readyok"}},
-        TrailingCase{"OnlyControlBytes", std::string("\x01\x02\x03\t\x00\x1b[2J\nisready\nquit\n", 22),
+        TrailingCase{"OnlyControlBytes",
+                     std::string("\x01\x02\x03\t\x00\x1b[2J\nisready\nquit\n", 22),
                      {"readyok"}},
         TrailingCase{"TabIsNoSeparator", "isready\tnow\nquit\n", {}}),
     [](const ::testing::TestParamInfo<TrailingCase>& p) { return std::string(p.param.name); });
@@ -181,13 +188,13 @@ TEST_P(MegabyteLine, LeavesTheEngineWorking) {
 INSTANTIATE_TEST_SUITE_P(
     BadInput, MegabyteLine,
     ::testing::Values(
-        LongLineCase{"RandomBytes", [] {
+        LongLineCase{"RandomBytes",
+                     [] {
                          std::string bytes = "x";
                          for (const std::string& l : GarbageLines(4200, 500, 99)) bytes += l;
                          return bytes.substr(0, 1 << 20);
                      }()},
-        LongLineCase{"Spaces", std::string(1 << 20, ' ')},
-        LongLineCase{"NulBytes", std::string(1 << 20, '\0')},
+        LongLineCase{"Spaces", std::string(1 << 20, ' ')}, LongLineCase{"NulBytes", std::string(1 << 20, '\0')},
         LongLineCase{"GoWithAMegabyteOfUnknownWords", "go " + Repeat("wibble ", 1 << 20) + "depth 2"},
         LongLineCase{"PonderValueOfAMegabyte", "setoption name Ponder value " + Repeat("x", 1 << 20)},
         LongLineCase{"StopWithAMegabyteOfWords", "stop " + Repeat("now ", 1 << 20)}),
@@ -253,25 +260,26 @@ TEST_P(GoNumber, IsIgnoredDiagnosedAndTheSearchRuns) {
     EXPECT_EQ(StartMoves.count(BestMoveOf(engine.LastMatch())), 1u) << engine.LastMatch();
     const std::string diagnostic = DiagnosticOf(engine);
     EXPECT_EQ(diagnostic.rfind("kovrant: go: ", 0), 0u) << c.name << ": " << diagnostic;
-    EXPECT_NE(diagnostic.find(std::string("'") + c.named + "'"), std::string::npos) << c.name << ": " << diagnostic;
+    EXPECT_NE(diagnostic.find(std::string("'") + c.named + "'"), std::string::npos)
+        << c.name << ": " << diagnostic;
     EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
     ExpectStillWorking(engine, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadInput, GoNumber,
-    ::testing::Values(GoWordCase{"Letters", "go depth 2 movetime abc", "abc"},
-                      GoWordCase{"Fraction", "go movetime 1.5 depth 2", "1.5"},
-                      GoWordCase{"Missing", "go depth 2 wtime", ""},
-                      GoWordCase{"Unit", "go depth 2 btime 10s", "10s"},
-                      GoWordCase{"Hexadecimal", "go depth 2 winc 0x10", "0x10"},
-                      GoWordCase{"Exponent", "go depth 2 nodes 1e6", "1e6"},
-                      GoWordCase{"LoneSign", "go depth 2 movestogo -", "-"},
-                      GoWordCase{"TwoSigns", "go depth 2 mate +-3", "+-3"},
-                      GoWordCase{"BadRepeatKeepsTheFirst", "go depth 2 depth two", "two"},
-                      GoWordCase{"FullWidthDigit", "go depth 2 binc \xef\xbc\x93", "\xef\xbc\x93"},
-                      GoWordCase{"NextKeywordIsNoNumber", "go movetime depth 2", "depth"}),
-    [](const ::testing::TestParamInfo<GoWordCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadInput, GoNumber,
+                         ::testing::Values(GoWordCase{"Letters", "go depth 2 movetime abc", "abc"},
+                                           GoWordCase{"Fraction", "go movetime 1.5 depth 2", "1.5"},
+                                           GoWordCase{"Missing", "go depth 2 wtime", ""},
+                                           GoWordCase{"Unit", "go depth 2 btime 10s", "10s"},
+                                           GoWordCase{"Hexadecimal", "go depth 2 winc 0x10", "0x10"},
+                                           GoWordCase{"Exponent", "go depth 2 nodes 1e6", "1e6"},
+                                           GoWordCase{"LoneSign", "go depth 2 movestogo -", "-"},
+                                           GoWordCase{"TwoSigns", "go depth 2 mate +-3", "+-3"},
+                                           GoWordCase{"BadRepeatKeepsTheFirst", "go depth 2 depth two", "two"},
+                                           GoWordCase{"FullWidthDigit", "go depth 2 binc \xef\xbc\x93",
+                                                      "\xef\xbc\x93"},
+                                           GoWordCase{"NextKeywordIsNoNumber", "go movetime depth 2", "depth"}),
+                         [](const ::testing::TestParamInfo<GoWordCase>& p) { return std::string(p.param.name); });
 
 TEST(BadInput, UnreadableDepthLeavesASearchThatWaitsForStop) {
     EngineProcess engine;
@@ -303,7 +311,8 @@ TEST_P(ExtremeNumber, GivesASoundSearch) {
         engine.Send("isready");
         ASSERT_TRUE(engine.WaitForLine("readyok", 20s)) << engine.Transcript();
         const std::vector<std::string> lines = engine.LinesAfterQuiet(500ms, 1s);
-        for (const std::string& line : lines) ASSERT_NE(line.rfind("bestmove", 0), 0u) << c.name << engine.Transcript();
+        for (const std::string& line : lines)
+            ASSERT_NE(line.rfind("bestmove", 0), 0u) << c.name << engine.Transcript();
         engine.Send("stop");
     }
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 30s)) << c.name << "\n" << engine.Transcript();
@@ -317,8 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"HugeClocksAndIncrements",
                     "go wtime 99999999999999999999 btime 99999999999999999999 winc 99999999999 binc 99999999999",
                     false},
-        ExtremeCase{"HugeClocksWithMovesToGo", "go wtime 2147483647 btime 2147483647 winc 2147483647 binc "
-                                               "2147483647 movestogo 1",
+        ExtremeCase{"HugeClocksWithMovesToGo",
+                    "go wtime 2147483647 btime 2147483647 winc 2147483647 binc "
+                    "2147483647 movestogo 1",
                     false},
         ExtremeCase{"HugePonderClocks", "go ponder wtime 2147483647 btime 2147483647 winc 2147483647", false},
         ExtremeCase{"HugeMovetime", "go movetime 99999999999999", false},
@@ -358,7 +368,8 @@ TEST_P(OptionWords, KeepTheEngineWorking) {
     ASSERT_TRUE(engine.WaitForLine("readyok", 20s)) << engine.Transcript();
     EXPECT_EQ(engine.Lines(), (std::vector<std::string>{Banner, "readyok"})) << c.name;
     if (c.diagnosed) {
-        EXPECT_EQ(DiagnosticOf(engine).rfind("kovrant: setoption: ", 0), 0u) << c.name << ": " << engine.StandardError();
+        EXPECT_EQ(DiagnosticOf(engine).rfind("kovrant: setoption: ", 0), 0u)
+            << c.name << ": " << engine.StandardError();
     } else {
         EXPECT_EQ(engine.StandardError(), "") << c.name;
     }
@@ -369,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, OptionWords,
     ::testing::Values(OptionCase{"HashWithoutValueWord", "setoption name Hash", true},
                       OptionCase{"HashValueWithUnit", "setoption name Hash value 16MB", true},
-                      OptionCase{"HashValueNegativeBeyond32Bits", "setoption name Hash value -99999999999", false},
+                      OptionCase{"HashValueNegativeBeyond32Bits", "setoption name Hash value -99999999999",
+                                 false},
                       OptionCase{"HashValueJustBeyond32Bits", "setoption name Hash value 4294967297", true},
                       OptionCase{"HashValueOfControlBytes", "setoption name Hash value \x01\x02", true},
                       OptionCase{"HashTwiceInOneLine", "setoption name Hash value 8 value 16", false},
@@ -439,7 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
         SameCase{"ZeroIsNoDigit", "position fen 4k3/8/8/8/8/8/8/0000K3 w - - 0 1",
                  "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        SameCase{"OtherCharactersAmongPieces", "position fen rnbqkbnr/pppppppp/8/8/xxxxxxxx/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        SameCase{"OtherCharactersAmongPieces",
+                 "position fen rnbqkbnr/pppppppp/8/8/xxxxxxxx/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                  "position startpos"},
         SameCase{"OtherCharactersMixedWithDigits", "position fen 4k3/8/8/8/8/2#1#2/8/R3K3 w Q - 0 1",
                  "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1"},
@@ -447,20 +460,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "position fen r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"},
         SameCase{"MoveCountersOfAnyText", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - many moves",
                  "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
-        SameCase{"EnPassantOnTheWrongRank", "position fen " FEN_EP_WHITE "f3 0 3", "position fen " FEN_EP_WHITE "- 0 3"},
-        SameCase{"EnPassantWithoutAVictim", "position fen " FEN_EP_WHITE "e6 0 3", "position fen " FEN_EP_WHITE "- 0 3"},
+        SameCase{"EnPassantOnTheWrongRank", "position fen " FEN_EP_WHITE "f3 0 3",
+                 "position fen " FEN_EP_WHITE "- 0 3"},
+        SameCase{"EnPassantWithoutAVictim", "position fen " FEN_EP_WHITE "e6 0 3",
+                 "position fen " FEN_EP_WHITE "- 0 3"},
         SameCase{"EnPassantBehindAnEmptySquare", "position fen " FEN_EP_WHITE "a6 0 3",
                  "position fen " FEN_EP_WHITE "- 0 3"},
         SameCase{"EnPassantOnAnOccupiedSquare",
                  "position fen rnbqkbnr/ppp1p1pp/3p4/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3",
                  "position fen rnbqkbnr/ppp1p1pp/3p4/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3"},
-        SameCase{"EnPassantNamingNoSquare", "position fen " FEN_EP_WHITE "z9 0 3", "position fen " FEN_EP_WHITE "- 0 3"},
-        SameCase{"EnPassantOfOneCharacter", "position fen " FEN_EP_WHITE "f 0 3", "position fen " FEN_EP_WHITE "- 0 3"},
-        SameCase{"EnPassantRankBeforeFile", "position fen " FEN_EP_WHITE "6f 0 3", "position fen " FEN_EP_WHITE "- 0 3"},
+        SameCase{"EnPassantNamingNoSquare", "position fen " FEN_EP_WHITE "z9 0 3",
+                 "position fen " FEN_EP_WHITE "- 0 3"},
+        SameCase{"EnPassantOfOneCharacter", "position fen " FEN_EP_WHITE "f 0 3",
+                 "position fen " FEN_EP_WHITE "- 0 3"},
+        SameCase{"EnPassantRankBeforeFile", "position fen " FEN_EP_WHITE "6f 0 3",
+                 "position fen " FEN_EP_WHITE "- 0 3"},
         SameCase{"EnPassantMissing", "position fen " FEN_EP_WHITE, "position fen " FEN_EP_WHITE "- 0 3"},
-        SameCase{"EnPassantInUpperCase", "position fen " FEN_EP_WHITE "F6 0 3", "position fen " FEN_EP_WHITE "f6 0 3"},
-        SameCase{"EnPassantOfTheOtherSide", "position fen " FEN_EP_BLACK "d6 0 2", "position fen " FEN_EP_BLACK "- 0 2"},
-        SameCase{"EnPassantBehindOwnPawn", "position fen " FEN_EP_BLACK "e3 0 2", "position fen " FEN_EP_BLACK "- 0 2"}),
+        SameCase{"EnPassantInUpperCase", "position fen " FEN_EP_WHITE "F6 0 3",
+                 "position fen " FEN_EP_WHITE "f6 0 3"},
+        SameCase{"EnPassantOfTheOtherSide", "position fen " FEN_EP_BLACK "d6 0 2",
+                 "position fen " FEN_EP_BLACK "- 0 2"},
+        SameCase{"EnPassantBehindOwnPawn", "position fen " FEN_EP_BLACK "e3 0 2",
+                 "position fen " FEN_EP_BLACK "- 0 2"}),
     [](const ::testing::TestParamInfo<SameCase>& p) { return std::string(p.param.name); });
 
 TEST(BadInput, SoundEnPassantFieldsAreSeen) {
@@ -537,14 +558,14 @@ TEST_P(StrangePosition, PerftsAndSearches) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadInput, StrangePosition,
-    ::testing::Values(RefusedFenCase{"CastlingRightsWithoutRooks", "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1"},
-                      RefusedFenCase{"CastlingRightsWithTheKingsAway", "r6r/3k4/8/8/8/8/3K4/R6R w KQkq - 0 1"},
-                      RefusedFenCase{"CastlingRightsWithOtherPiecesOnTheCorners", "n3k2b/8/8/8/8/8/8/B3K2N b KQkq - 0 1"},
-                      RefusedFenCase{"PawnsOnTheirLastAndFirstRanks", "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1"},
-                      RefusedFenCase{"BlackPawnsOnTheFirstRankBlackToMove", "4k3/8/8/8/8/8/8/pp2K1pp b - - 0 1"},
-                      RefusedFenCase{"TwoHundredSixtyMovesOfQueens",
-                                     "QQQQQQQK/Q6Q/Q6Q/Q6Q/Q6Q/QQ5Q/rrQ4Q/krQQQQQQ w - - 0 1"},
-                      RefusedFenCase{"MostPieces", "qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1"},
-                      RefusedFenCase{"DoubleCheck", "4k3/8/8/8/8/5n2/8/r3K3 w - - 0 1"},
-                      RefusedFenCase{"EnPassantIntoCheck", "8/8/8/KPp4r/8/8/8/7k w - c6 0 1"}),
+    ::testing::Values(
+        RefusedFenCase{"CastlingRightsWithoutRooks", "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1"},
+        RefusedFenCase{"CastlingRightsWithTheKingsAway", "r6r/3k4/8/8/8/8/3K4/R6R w KQkq - 0 1"},
+        RefusedFenCase{"CastlingRightsWithOtherPiecesOnTheCorners", "n3k2b/8/8/8/8/8/8/B3K2N b KQkq - 0 1"},
+        RefusedFenCase{"PawnsOnTheirLastAndFirstRanks", "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1"},
+        RefusedFenCase{"BlackPawnsOnTheFirstRankBlackToMove", "4k3/8/8/8/8/8/8/pp2K1pp b - - 0 1"},
+        RefusedFenCase{"TwoHundredSixtyMovesOfQueens", "QQQQQQQK/Q6Q/Q6Q/Q6Q/Q6Q/QQ5Q/rrQ4Q/krQQQQQQ w - - 0 1"},
+        RefusedFenCase{"MostPieces", "qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1"},
+        RefusedFenCase{"DoubleCheck", "4k3/8/8/8/8/5n2/8/r3K3 w - - 0 1"},
+        RefusedFenCase{"EnPassantIntoCheck", "8/8/8/KPp4r/8/8/8/7k w - c6 0 1"}),
     [](const ::testing::TestParamInfo<RefusedFenCase>& p) { return std::string(p.param.name); });

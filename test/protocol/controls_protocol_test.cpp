@@ -28,8 +28,8 @@ struct Report {
     int depth;
     int multiPv;  // 0 when the line names none
     long long nodes;
-    int cp;       // when not a mate
-    int mate;     // moves, 0 when not a mate
+    int cp;    // when not a mate
+    int mate;  // moves, 0 when not a mate
     std::string move;
 };
 
@@ -56,7 +56,8 @@ std::string BestmoveOf(const std::string& line) {
 }
 
 // Sends the lines, waits for the bestmove and returns the move with every line before it.
-std::string Search(EngineProcess& engine, const std::vector<std::string>& commands, std::vector<std::string>& lines) {
+std::string Search(EngineProcess& engine, const std::vector<std::string>& commands,
+                   std::vector<std::string>& lines) {
     for (const std::string& c : commands) engine.Send(c);
     EXPECT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     lines = engine.Lines();
@@ -110,7 +111,7 @@ struct MateCase {
     const char* name;
     const char* fen;
     const char* go;
-    int moves;                 // the mate the last line reports
+    int moves;  // the mate the last line reports
     std::set<std::string> firstMoves;
 };
 
@@ -187,13 +188,13 @@ TEST_P(SearchMoves, RestrictTheRootToTheNamedLegalMoves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SearchMoves,
-    ::testing::Values(SearchMovesCase{"One", "go depth 5 searchmoves a2a3", {"a2a3"}, 0},
-                      SearchMovesCase{"Two", "go depth 5 searchmoves a2a3 h2h4", {"a2a3", "h2h4"}, 0},
-                      SearchMovesCase{"BeforeAnotherKeyword", "go searchmoves g1h3 b1a3 depth 5", {"g1h3", "b1a3"}, 0},
-                      SearchMovesCase{"LegalAndIllegal", "go depth 5 searchmoves a2a3 e2e5 zz h2h4 e1e2",
-                                      {"a2a3", "h2h4"}, 3},
-                      SearchMovesCase{"NoneLegal", "go depth 5 searchmoves e2e5 a7a6", {}, 2},
-                      SearchMovesCase{"Empty", "go depth 5 searchmoves", {}, 0}),
+    ::testing::Values(
+        SearchMovesCase{"One", "go depth 5 searchmoves a2a3", {"a2a3"}, 0},
+        SearchMovesCase{"Two", "go depth 5 searchmoves a2a3 h2h4", {"a2a3", "h2h4"}, 0},
+        SearchMovesCase{"BeforeAnotherKeyword", "go searchmoves g1h3 b1a3 depth 5", {"g1h3", "b1a3"}, 0},
+        SearchMovesCase{"LegalAndIllegal", "go depth 5 searchmoves a2a3 e2e5 zz h2h4 e1e2", {"a2a3", "h2h4"}, 3},
+        SearchMovesCase{"NoneLegal", "go depth 5 searchmoves e2e5 a7a6", {}, 2},
+        SearchMovesCase{"Empty", "go depth 5 searchmoves", {}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -259,7 +260,9 @@ TEST(Controls, MultiPvBeyondTheLegalMovesGivesOneLineAMove) {
 TEST(Controls, MultiPvOneKeepsTheSingleLineReports) {
     EngineProcess engine;
     std::vector<std::string> lines;
-    Search(engine, {"setoption name MultiPV value 4", "setoption name MultiPV value 1", "position startpos", "go depth 5"},
+    Search(engine,
+           {"setoption name MultiPV value 4", "setoption name MultiPV value 1", "position startpos",
+            "go depth 5"},
            lines);
     const std::vector<Report> reports = Reports(lines);
     ASSERT_FALSE(reports.empty());
@@ -272,7 +275,8 @@ TEST(Controls, MultiPvOutOfRangeIsRefusedAndTheSettingKept) {
     for (const std::string value : {"0", "33", "-1", "three", ""}) {
         const EngineRun run = RunEngine("setoption name MultiPV value 2\nsetoption name MultiPV value " + value +
                                         "\nposition startpos\ngo depth 3\n");
-        EXPECT_EQ(run.standardError.find("kovrant: setoption: MultiPV"), 0u) << value << ": " << run.standardError;
+        EXPECT_EQ(run.standardError.find("kovrant: setoption: MultiPV"), 0u)
+            << value << ": " << run.standardError;
         int lineTwo = 0;
         for (const Report& r : Reports(run.lines)) lineTwo += r.multiPv == 2;
         EXPECT_GT(lineTwo, 0) << value;
@@ -298,11 +302,13 @@ TEST(SlowControls, ArgumentsRunAsCommandLinesThenTheProgramEnds) {
     EXPECT_EQ(perft.lines.back(), "Nodes searched: 13160");
 
     // Each GO is answered before the next argument is taken.
-    const EngineRun go = RunEngineWithArguments({"position startpos", "go depth 3", "position startpos moves e2e4", "go depth 2", "eval"});
+    const EngineRun go = RunEngineWithArguments(
+        {"position startpos", "go depth 3", "position startpos moves e2e4", "go depth 2", "eval"});
     EXPECT_EQ(go.status, 0);
     std::vector<std::string> order;
     for (const std::string& line : go.lines)
-        if (line.rfind("bestmove ", 0) == 0 || line.rfind("Evaluation: ", 0) == 0) order.push_back(line.substr(0, 5));
+        if (line.rfind("bestmove ", 0) == 0 || line.rfind("Evaluation: ", 0) == 0)
+            order.push_back(line.substr(0, 5));
     EXPECT_EQ(order, (std::vector<std::string>{"bestm", "bestm", "Evalu"})) << go.standardError;
     EXPECT_EQ(go.standardError, "");
 }
@@ -342,10 +348,12 @@ TEST_P(LimitedStrength, AnswersEveryGoWithALegalMove) {
         engine.Send("position startpos");
         engine.Send(c.go);
         if (*c.release != '\0') {
-            EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << elo << " " << c.go << "\n" << engine.Transcript();
+            EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << elo << " " << c.go << "\n"
+                                                                   << engine.Transcript();
             engine.Send(c.release);
         }
-        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << elo << " " << c.go << "\n" << engine.Transcript();
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << elo << " " << c.go << "\n"
+                                                               << engine.Transcript();
         EXPECT_EQ(StartMoves.count(BestmoveOf(engine.LastMatch())), 1u) << engine.Transcript();
         engine.Send("quit");
         EXPECT_EQ(engine.WaitForExit(Answer), 0);
@@ -353,24 +361,26 @@ TEST_P(LimitedStrength, AnswersEveryGoWithALegalMove) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, LimitedStrength,
-                         ::testing::Values(LimitedGo{"Depth", "go depth 8", ""},
-                                           LimitedGo{"Movetime", "go movetime 500", ""},
-                                           LimitedGo{"Clock", "go wtime 10000 btime 10000 winc 100 binc 100", ""},
-                                           LimitedGo{"ShortClock", "go wtime 300 btime 300", ""},
-                                           LimitedGo{"InfiniteThenStop", "go infinite", "stop"},
-                                           LimitedGo{"PonderThenPonderhit", "go ponder wtime 2000 btime 2000", "ponderhit"},
-                                           LimitedGo{"PonderThenStop", "go ponder wtime 2000 btime 2000", "stop"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LimitedStrength,
+    ::testing::Values(LimitedGo{"Depth", "go depth 8", ""}, LimitedGo{"Movetime", "go movetime 500", ""},
+                      LimitedGo{"Clock", "go wtime 10000 btime 10000 winc 100 binc 100", ""},
+                      LimitedGo{"ShortClock", "go wtime 300 btime 300", ""},
+                      LimitedGo{"InfiniteThenStop", "go infinite", "stop"},
+                      LimitedGo{"PonderThenPonderhit", "go ponder wtime 2000 btime 2000", "ponderhit"},
+                      LimitedGo{"PonderThenStop", "go ponder wtime 2000 btime 2000", "stop"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Controls, EloOutOfRangeIsRefused) {
     for (const std::string value : {"1349", "1901", "strong", "-5", ""}) {
         const EngineRun run = RunEngine("setoption name UCI_Elo value " + value + "\nisready\n");
-        EXPECT_EQ(run.standardError.find("kovrant: setoption: UCI_Elo"), 0u) << value << ": " << run.standardError;
+        EXPECT_EQ(run.standardError.find("kovrant: setoption: UCI_Elo"), 0u)
+            << value << ": " << run.standardError;
         EXPECT_EQ(run.status, 0);
     }
-    const EngineRun accepted =
-        RunEngine("setoption name UCI_Elo value 1350\nsetoption name UCI_Elo value 1900\nsetoption name UCI_LimitStrength value true\nisready\n");
+    const EngineRun accepted = RunEngine(
+        "setoption name UCI_Elo value 1350\nsetoption name UCI_Elo value 1900\nsetoption name UCI_LimitStrength "
+        "value true\nisready\n");
     EXPECT_EQ(accepted.standardError, "");
 }
 
@@ -380,8 +390,10 @@ TEST(SlowControls, BenchIsUnchangedAfterTheLimitWasOnAndOff) {
     file >> signature;
     EngineProcess engine;
     std::vector<std::string> lines;
-    Search(engine, {"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400",
-                    "position startpos", "go depth 4"}, lines);
+    Search(engine,
+           {"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400",
+            "position startpos", "go depth 4"},
+           lines);
     engine.Send("setoption name UCI_LimitStrength value false");
     engine.Send("bench");
     ASSERT_TRUE(engine.WaitForPrefix("Nodes searched: ", 120s)) << engine.Transcript();

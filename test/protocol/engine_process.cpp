@@ -137,7 +137,8 @@ bool EngineProcess::WaitFor(const std::string& text, bool prefix, std::chrono::m
             }
         }
         if (outClosed_) return false;
-        if (changed_.wait_until(hold, deadline) == std::cv_status::timeout && consumed_ == lines_.size()) return false;
+        if (changed_.wait_until(hold, deadline) == std::cv_status::timeout && consumed_ == lines_.size())
+            return false;
     }
 }
 

@@ -90,4 +90,5 @@ struct EngineRun {
 };
 EngineRun RunEngine(const std::string& input, std::chrono::milliseconds timeout = 10s);
 // Starts the engine with these arguments after its command and no input at all.
-EngineRun RunEngineWithArguments(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = 10s);
+EngineRun RunEngineWithArguments(const std::vector<std::string>& arguments,
+                                 std::chrono::milliseconds timeout = 10s);

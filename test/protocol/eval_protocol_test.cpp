@@ -33,11 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EvalCase{"Start", "startpos", "0"},
         EvalCase{"StartBlackToMove", "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "0"},
-        EvalCase{"AfterE4", "startpos moves e2e4", "-18"},
-        EvalCase{"AfterE4E5", "startpos moves e2e4 e7e5", "0"},
+        EvalCase{"AfterE4", "startpos moves e2e4", "-18"}, EvalCase{"AfterE4E5", "startpos moves e2e4 e7e5", "0"},
         EvalCase{"Italian", "fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1", "8"},
-        EvalCase{"ItalianTwin", "fen rnbqk2r/pppp1ppp/5n2/2b1p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R b KQkq - 0 1",
-                 "8"},
+        EvalCase{"ItalianTwin", "fen rnbqk2r/pppp1ppp/5n2/2b1p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R b KQkq - 0 1", "8"},
         EvalCase{"ExtraPassedPawn", "fen 6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", "180"},
         EvalCase{"ExtraPassedPawnTwin", "fen 6k1/5ppp/8/8/3p4/8/5PPP/6K1 b - - 0 1", "180"},
         EvalCase{"KingAndPawnAgainstKing", "fen 4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", "-13"},
@@ -76,8 +74,8 @@ TEST(EvalCommand, IsRefusedDuringASearchAndAnsweredAfterIt) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(5s), 0);
     const std::vector<std::string> lines = engine.Lines();
-    const auto evaluations = std::count_if(
-        lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Evaluation:", 0) == 0; });
+    const auto evaluations = std::count_if(lines.begin(), lines.end(),
+                                           [](const std::string& l) { return l.rfind("Evaluation:", 0) == 0; });
     EXPECT_EQ(evaluations, 1) << engine.Transcript();
 }
 

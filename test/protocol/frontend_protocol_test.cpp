@@ -114,7 +114,8 @@ TEST(Frontend, CommandsRightAfterBestmoveAreHandled) {
         engine.Send("go depth 1");
         ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 10s)) << "round " << round << "\n" << engine.Transcript();
         engine.Send("eval");
-        ASSERT_TRUE(engine.WaitForPrefix("Evaluation: ", 10s)) << "round " << round << "\n" << engine.Transcript();
+        ASSERT_TRUE(engine.WaitForPrefix("Evaluation: ", 10s)) << "round " << round << "\n"
+                                                               << engine.Transcript();
     }
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(5s), 0);

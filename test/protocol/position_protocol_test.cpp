@@ -73,30 +73,33 @@ TEST_P(ReachedPosition, PerftMatchesTheReference) {
 INSTANTIATE_TEST_SUITE_P(
     Position, ReachedPosition,
     ::testing::Values(
-        PerftCase{"ShortCastlingBothSides", "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8",
-                  4, "1232668", 35},
-        PerftCase{"LongCastlingBothSides", "position startpos moves d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1 e8c8",
-                  4, "902759", 30},
+        PerftCase{"ShortCastlingBothSides",
+                  "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8", 4, "1232668", 35},
+        PerftCase{"LongCastlingBothSides",
+                  "position startpos moves d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1 e8c8", 4, "902759", 30},
         PerftCase{"WhiteTakesEnPassant", "position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6", 4, "781294", 28},
         PerftCase{"PawnTakenEnPassantThenRetaken", "position startpos moves d2d4 e7e6 d4d5 c7c5 d5c6 b7c6", 4,
                   "877973", 31},
         PerftCase{"BlackTakesEnPassantAndBothCastle",
-                  "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves a2a4 b4a3 "
+                  "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves a2a4 "
+                  "b4a3 "
                   "e1c1 e8g8",
                   3, "81560", 45},
-        PerftCase{"QueenAndKnightPromotions", "position fen 8/1P2k3/8/8/8/8/6p1/4K3 w - - 0 1 moves b7b8q g2g1n", 4,
-                  "28020", 25},
+        PerftCase{"QueenAndKnightPromotions", "position fen 8/1P2k3/8/8/8/8/6p1/4K3 w - - 0 1 moves b7b8q g2g1n",
+                  4, "28020", 25},
         PerftCase{"PromotionTakesTheCornerRook", "position fen r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1 moves b7a8q", 4,
                   "10028", 3},
-        PerftCase{"RookPromotion", "position fen r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1 moves b7b8r e8d7", 4, "81319", 19},
+        PerftCase{"RookPromotion", "position fen r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1 moves b7b8r e8d7", 4, "81319",
+                  19},
         PerftCase{"RookTakesRookOnItsCorner", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves a1a8", 4,
                   "34615", 3},
         PerftCase{"KingsideRooksGone", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h8 e8d7", 4,
                   "182797", 30},
-        PerftCase{"EnPassantThatWouldExposeTheKing", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1 moves e2e4",
-                  4, "36889", 16},
+        PerftCase{"EnPassantThatWouldExposeTheKing",
+                  "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1 moves e2e4", 4, "36889", 16},
         PerftCase{"FenWithEnPassantFieldThenMoves",
-                  "position fen rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2 moves g1f3 d7d6 f1b5 "
+                  "position fen rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2 moves g1f3 d7d6 "
+                  "f1b5 "
                   "c8d7 b5d7 d8d7 e1g1",
                   4, "540216", 29},
         // The odd forms of the command.
@@ -124,14 +127,15 @@ TEST(Position, KiwipeteToDepthFour) {
 }
 
 TEST(Position, PerftReportListsEveryRootMoveInGenerationOrder) {
-    const EngineRun run = RunEngine("perft 1\nposition fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves a1a8\nperft 3\n"
-                                    "quit\n");
-    const std::vector<std::string> expected = {
-        Banner, "b1a3: 1", "b1c3: 1", "g1f3: 1", "g1h3: 1", "a2a3: 1", "a2a4: 1", "b2b3: 1", "b2b4: 1",
-        "c2c3: 1", "c2c4: 1", "d2d3: 1", "d2d4: 1", "e2e3: 1", "e2e4: 1", "f2f3: 1", "f2f4: 1", "g2g3: 1",
-        "g2g4: 1", "h2h3: 1", "h2h4: 1", "", "Nodes searched: 20",
-        // Black's answers to the rook on a8, each with chess.js's count.
-        "e8e7: 456", "e8f7: 429", "e8d7: 459", "", "Nodes searched: 1344"};
+    const EngineRun run = RunEngine(
+        "perft 1\nposition fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves a1a8\nperft 3\n"
+        "quit\n");
+    const std::vector<std::string> expected = {Banner, "b1a3: 1", "b1c3: 1", "g1f3: 1", "g1h3: 1", "a2a3: 1",
+                                               "a2a4: 1", "b2b3: 1", "b2b4: 1", "c2c3: 1", "c2c4: 1", "d2d3: 1",
+                                               "d2d4: 1", "e2e3: 1", "e2e4: 1", "f2f3: 1", "f2f4: 1", "g2g3: 1",
+                                               "g2g4: 1", "h2h3: 1", "h2h4: 1", "", "Nodes searched: 20",
+                                               // Black's answers to the rook on a8, each with chess.js's count.
+                                               "e8e7: 456", "e8f7: 429", "e8d7: 459", "", "Nodes searched: 1344"};
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(run.status, 0);
 }
@@ -143,7 +147,8 @@ TEST(Position, PerftWithoutAGoodDepthSaysNothing) {
 }
 
 TEST(Position, PerftLeavesThePositionAsItWas) {
-    const EngineRun run = RunEngine("position startpos moves e2e4\nperft 2\nposition xyz moves e7e5\nperft 3\nquit\n");
+    const EngineRun run =
+        RunEngine("position startpos moves e2e4\nperft 2\nposition xyz moves e7e5\nperft 3\nquit\n");
     const PerftReport report = LastPerftReport(run.lines);
     EXPECT_EQ(report.total, "24825");
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "Nodes searched: 600"), run.lines.end());
@@ -222,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoBlackKing", "position fen 8/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2"},
         RefusedCase{"TwoWhiteKings", "position fen 4k3/8/8/8/8/8/8/K3K3 w - - 0 1"},
         RefusedCase{"SideNotToMoveInCheck", "position fen 4k3/8/8/8/8/8/8/r3K3 b - - 0 1"},
-        RefusedCase{"EmptyFen", "position fen"},
-        RefusedCase{"FenOfMoves", "position fen moves e2e4"}),
+        RefusedCase{"EmptyFen", "position fen"}, RefusedCase{"FenOfMoves", "position fen moves e2e4"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Position, RefusalKeepsEarlierReplies) {
@@ -275,7 +279,8 @@ TEST_P(HashOption, KeepsTheEngineWorking) {
 INSTANTIATE_TEST_SUITE_P(Position, HashOption,
                          ::testing::Values(HashCase{"One", "1", false}, HashCase{"Four", "4", false},
                                            HashCase{"SixtyFour", "64", false}, HashCase{"Zero", "0", false},
-                                           HashCase{"Negative", "-8", false}, HashCase{"NotANumber", "lots", true},
+                                           HashCase{"Negative", "-8", false},
+                                           HashCase{"NotANumber", "lots", true},
                                            HashCase{"Fraction", "16.5", true}, HashCase{"Missing", "", true},
                                            HashCase{"BeyondEveryCount", "99999999999", true}),
                          [](const auto& param) { return std::string(param.param.name); });

@@ -15,13 +15,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Generous bounds: the machine may be loaded and the engine may run under an emulator.
-constexpr auto Answer = 10s;  // a bestmove that is due now (after STOP, PONDERHIT, a short search)
+constexpr auto Answer = 10s;    // a bestmove that is due now (after STOP, PONDERHIT, a short search)
 constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on its own
 
-const std::regex BestLineReport(R"(info depth ([1-9][0-9]*) nodes ([1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( [a-h][1-8][a-h][1-8])+)");
-const std::regex CurrentMoveReport(R"(info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove [a-h][1-8][a-h][1-8])");
+const std::regex BestLineReport(
+    R"(info depth ([1-9][0-9]*) nodes ([1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( [a-h][1-8][a-h][1-8])+)");
+const std::regex CurrentMoveReport(
+    R"(info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove [a-h][1-8][a-h][1-8])");
 const std::regex NodesReport(R"(info nodes ([1-9][0-9]*) nps (0|[1-9][0-9]*))");
-const std::regex BestmoveAnswer(R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)( ponder ([a-h][1-8][a-h][1-8][qrbn]?))?)");
+const std::regex BestmoveAnswer(
+    R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)( ponder ([a-h][1-8][a-h][1-8][qrbn]?))?)");
 
 const std::set<std::string> StartMoves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                           "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
@@ -166,7 +169,8 @@ TEST(Search, KeywordsAreReadInAnyCase) {
     engine.Send("isready");
     ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
     const std::vector<std::string> lines = engine.Lines();
-    const auto second = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
+    const auto second =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
     EXPECT_EQ(DeepestReport({lines.begin(), second}), 3) << engine.Transcript();
     EXPECT_EQ(DeepestReport({second, lines.end()}), 2) << engine.Transcript();
     Quit(engine);
@@ -379,8 +383,10 @@ TEST(Search, GoDuringASearchAnswersTheFirstThenRunsTheSecond) {
     const std::vector<std::string> lines = engine.Lines();
     EXPECT_EQ(CountPrefix(lines, "bestmove"), 2u) << engine.Transcript();
     // Between the two answers only the second search's lines: depth 1 and 2.
-    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
-    const auto second = std::find_if(first + 1, lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
+    const auto second =
+        std::find_if(first + 1, lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
     const std::vector<std::string> between(first + 1, second);
     EXPECT_EQ(DeepestReport(between), 2) << engine.Transcript();
     EXPECT_GE(CountPrefix(between, "info depth 1 nodes"), 1u) << engine.Transcript();
@@ -411,7 +417,8 @@ TEST(Search, StopRightAfterGoStillNamesALegalMove) {
         engine.Send("go infinite");
         engine.Send("stop");
     }
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << i << engine.Transcript();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << i << engine.Transcript();
     // ISREADY is answered at once, also while the last search is still winding down.
     engine.Send("isready");
     ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
@@ -472,16 +479,16 @@ TEST_P(EndOfInput, AnswersOnceThenExitsCleanly) {
     EXPECT_EQ(run.standardError, "") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, EndOfInput,
-    ::testing::Values(EndCase{"DepthLimitFinishes", "go depth 6", 6},
-                      EndCase{"MovetimeFinishes", "go movetime 500", 0},
-                      EndCase{"ClockFinishes", "go wtime 3000 btime 3000", 0},
-                      EndCase{"InfiniteIsStopped", "go infinite", 0}, EndCase{"PlainGoIsStopped", "go", 0},
-                      EndCase{"PonderIsStopped", "go ponder wtime 60000 btime 60000", 0},
-                      EndCase{"PonderDepthIsStopped", "go ponder depth 2", 0},
-                      EndCase{"InfiniteDepthIsStopped", "go infinite depth 3", 0}),
-    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Search, EndOfInput,
+                         ::testing::Values(EndCase{"DepthLimitFinishes", "go depth 6", 6},
+                                           EndCase{"MovetimeFinishes", "go movetime 500", 0},
+                                           EndCase{"ClockFinishes", "go wtime 3000 btime 3000", 0},
+                                           EndCase{"InfiniteIsStopped", "go infinite", 0},
+                                           EndCase{"PlainGoIsStopped", "go", 0},
+                                           EndCase{"PonderIsStopped", "go ponder wtime 60000 btime 60000", 0},
+                                           EndCase{"PonderDepthIsStopped", "go ponder depth 2", 0},
+                                           EndCase{"InfiniteDepthIsStopped", "go infinite depth 3", 0}),
+                         [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 class HeldAnswer : public ::testing::TestWithParam<const char*> {};
 

@@ -83,20 +83,19 @@ TEST_P(Pins, CheckAsIsAttackedAndEveryPinOfTheFourLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attack, Pins,
-    ::testing::Values(
-        // Rook on a file, knight and pawn on diagonals, queen on a rank.
-        PinCase{"FourLines", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", false,
-                Bit64(E4) | Bit64(C3) | Bit64(F2) | Bit64(C1)},
-        PinCase{"FourLinesBlack", "R1q1k3/5p2/2n5/4r2Q/B7/8/8/4R2K b - - 0 1", false,
-                Bit64(E5) | Bit64(C6) | Bit64(F7) | Bit64(C8)},
-        // Two pieces between, an enemy piece between, a slider of the wrong kind: no pin.
-        PinCase{"NoPins", "4r2k/8/8/b7/4R3/2n5/4NP1r/4K3 w - - 0 1", false, 0},
-        PinCase{"CheckByKnight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", true, 0},
-        PinCase{"CheckByPawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", true, 0},
-        PinCase{"CheckThroughTheOtherLines", "7k/8/8/8/8/8/8/1q2K2r w - - 0 1", true, 0}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attack, Pins,
+                         ::testing::Values(
+                             // Rook on a file, knight and pawn on diagonals, queen on a rank.
+                             PinCase{"FourLines", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", false,
+                                     Bit64(E4) | Bit64(C3) | Bit64(F2) | Bit64(C1)},
+                             PinCase{"FourLinesBlack", "R1q1k3/5p2/2n5/4r2Q/B7/8/8/4R2K b - - 0 1", false,
+                                     Bit64(E5) | Bit64(C6) | Bit64(F7) | Bit64(C8)},
+                             // Two pieces between, an enemy piece between, a slider of the wrong kind: no pin.
+                             PinCase{"NoPins", "4r2k/8/8/b7/4R3/2n5/4NP1r/4K3 w - - 0 1", false, 0},
+                             PinCase{"CheckByKnight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", true, 0},
+                             PinCase{"CheckByPawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", true, 0},
+                             PinCase{"CheckThroughTheOtherLines", "7k/8/8/8/8/8/8/1q2K2r w - - 0 1", true, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct AnswerCase {
     const char* name;
@@ -113,18 +112,18 @@ TEST_P(CheckAnswers, AreTheCheckerAndTheSquaresBetween) {
     EXPECT_EQ(CheckAnswerSquares(side, PlyStack[0].kingSquare[side]), c.squares) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attack, CheckAnswers,
-    ::testing::Values(
-        AnswerCase{"RookOnTheFile", "4r2k/8/8/8/8/8/8/4K3 w - - 0 1",
-                   Bit64(E2) | Bit64(E3) | Bit64(E4) | Bit64(E5) | Bit64(E6) | Bit64(E7) | Bit64(E8)},
-        AnswerCase{"BishopAlongsideBlack", "8/8/5k2/8/8/8/1B6/K7 b - - 0 1",
-                   Bit64(B2) | Bit64(C3) | Bit64(D4) | Bit64(E5)},
-        AnswerCase{"QueenNextToTheKing", "7k/8/8/8/8/8/4q3/4K3 w - - 0 1", Bit64(E2)},
-        AnswerCase{"Knight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", Bit64(D3)},
-        AnswerCase{"Pawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", Bit64(D2)},
-        AnswerCase{"TwoCheckers", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 0},
-        AnswerCase{"NoCheck", StartFen, 0}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attack, CheckAnswers,
+                         ::testing::Values(AnswerCase{"RookOnTheFile", "4r2k/8/8/8/8/8/8/4K3 w - - 0 1",
+                                                      Bit64(E2) | Bit64(E3) | Bit64(E4) | Bit64(E5) | Bit64(E6) |
+                                                          Bit64(E7) | Bit64(E8)},
+                                           AnswerCase{"BishopAlongsideBlack", "8/8/5k2/8/8/8/1B6/K7 b - - 0 1",
+                                                      Bit64(B2) | Bit64(C3) | Bit64(D4) | Bit64(E5)},
+                                           AnswerCase{"QueenNextToTheKing", "7k/8/8/8/8/8/4q3/4K3 w - - 0 1",
+                                                      Bit64(E2)},
+                                           AnswerCase{"Knight", "7k/8/8/8/8/3n4/8/4K3 w - - 0 1", Bit64(D3)},
+                                           AnswerCase{"Pawn", "7k/8/8/8/8/8/3p4/4K3 w - - 0 1", Bit64(D2)},
+                                           AnswerCase{"TwoCheckers", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 0},
+                                           AnswerCase{"NoCheck", StartFen, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

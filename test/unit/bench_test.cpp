@@ -1,5 +1,7 @@
 // search/bench: the same total whatever came before, and the engine left as after
 // UCINEWGAME with the Hash option's tables.
+#include "search/bench.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/keys.h"
-#include "search/bench.h"
 
 namespace {
 

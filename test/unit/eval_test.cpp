@@ -241,19 +241,18 @@ TEST_P(PawnStructures, ScoreAndCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Eval, PawnStructures,
-    ::testing::Values(
-        PawnCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0, 0},  // both pay 116 for empty files
-        PawnCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 8, 8},
-        PawnCase{"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 23, 1, 0},
-        PawnCase{"4k3/8/8/8/8/P7/P7/4K3 w - - 0 1", 18, 2, 0},         // doubled, a3 passed
-        PawnCase{"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", 97, 1, 0},
-        PawnCase{"4k3/8/3p4/4P3/8/8/8/4K3 w - - 0 1", 15, 1, 1},       // neither passed
-        PawnCase{"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 22, 1, 1},        // both passed
-        PawnCase{"6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", 80, 4, 3},
-        // pawns that have passed each other on a file are both passed
-        PawnCase{"4k3/8/8/4P3/8/4p3/8/4K3 w - - 0 1", -25, 1, 1},
-        // three pawns on a file pay the doubled penalty three times
-        PawnCase{"4k3/8/8/3P4/3P4/3P4/8/4K3 w - - 0 1", 92, 3, 0}));
+    ::testing::Values(PawnCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0, 0},  // both pay 116 for empty files
+                      PawnCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 8, 8},
+                      PawnCase{"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 23, 1, 0},
+                      PawnCase{"4k3/8/8/8/8/P7/P7/4K3 w - - 0 1", 18, 2, 0},  // doubled, a3 passed
+                      PawnCase{"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", 97, 1, 0},
+                      PawnCase{"4k3/8/3p4/4P3/8/8/8/4K3 w - - 0 1", 15, 1, 1},  // neither passed
+                      PawnCase{"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 22, 1, 1},   // both passed
+                      PawnCase{"6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", 80, 4, 3},
+                      // pawns that have passed each other on a file are both passed
+                      PawnCase{"4k3/8/8/4P3/8/4p3/8/4K3 w - - 0 1", -25, 1, 1},
+                      // three pawns on a file pay the doubled penalty three times
+                      PawnCase{"4k3/8/8/3P4/3P4/3P4/8/4K3 w - - 0 1", 92, 3, 0}));
 
 TEST_F(EvalFixture, PawnTableHitReturnsWhatARecomputationGives) {
     const char* fens[] = {
@@ -345,8 +344,8 @@ protected:
 
 TEST_P(EndgameRules, AdjustTheScore) {
     const RuleCase& c = GetParam();
-    EXPECT_EQ(ApplyEndgameRules(c.before, Units(c.white), Units(c.black), c.whiteKing, c.blackKing,
-                                c.whiteBishop, c.blackBishop),
+    EXPECT_EQ(ApplyEndgameRules(c.before, Units(c.white), Units(c.black), c.whiteKing, c.blackKing, c.whiteBishop,
+                                c.blackBishop),
               c.after);
 }
 
@@ -455,10 +454,10 @@ TEST_F(EvalFixture, ColourExchangedPositionsScoreTheSame) {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "rnbqkb1r/pp1p1ppp/4pn2/2p5/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 0 4",
         "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 0 6",
-        "1k1r3r/pp6/2n5/8/8/8/PP1Q4/1K1R3R w - - 0 1",   // rooks on open files, kings queenside
-        "rq4k1/1R4pp/8/8/8/8/5PPP/Q5K1 w - - 0 1",      // rook on the seventh, queens on a file
+        "1k1r3r/pp6/2n5/8/8/8/PP1Q4/1K1R3R w - - 0 1",     // rooks on open files, kings queenside
+        "rq4k1/1R4pp/8/8/8/8/5PPP/Q5K1 w - - 0 1",         // rook on the seventh, queens on a file
         "6k1/pp4p1/2p2rPp/8/8/P4R2/1P3PP1/6K1 b - - 0 1",  // rook on the sixth
-        "k7/pp6/8/8/8/8/8/K6Q w - - 0 1",               // queenside shelter, white without
+        "k7/pp6/8/8/8/8/8/K6Q w - - 0 1",                  // queenside shelter, white without
         "q5k1/5p1p/6pB/8/8/8/PPP5/1K5Q w - - 0 1",
         "4k3/8/8/3b4/8/8/8/2K1R3 b - - 0 1",
         "8/8/8/8/8/2k5/8/K6N w - - 0 1",
@@ -659,6 +658,6 @@ TEST_F(EvalFixture, DISABLED_EvaluationsPerSecond) {
         rates.push_back(10.0 * double(positions.size()) / seconds.count());
     }
     std::sort(rates.begin(), rates.end());
-    std::printf("%zu positions, median %.0f evaluations a second (checksum %lld)\n", positions.size(),
-                rates[3], static_cast<long long>(total));
+    std::printf("%zu positions, median %.0f evaluations a second (checksum %lld)\n", positions.size(), rates[3],
+                static_cast<long long>(total));
 }

@@ -65,13 +65,13 @@ TEST_P(CastlingField, AddsOneRightPerLetterAndIgnoresTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fen, CastlingField,
-                         ::testing::Values(CastlingCase{"Kq", 9}, CastlingCase{"-", 0},
-                                           CastlingCase{"KQkq", 15}, CastlingCase{"qQ", 10},
-                                           CastlingCase{"xKz-", 1}));
+                         ::testing::Values(CastlingCase{"Kq", 9}, CastlingCase{"-", 0}, CastlingCase{"KQkq", 15},
+                                           CastlingCase{"qQ", 10}, CastlingCase{"xKz-", 1}));
 
 TEST_F(Fen, EnPassantFieldInEitherCase) {
     for (const char* field : {"e6", "E6", "e6x"}) {
-        const std::string fen = std::string("rnbqkbnr/pppp1ppp/8/3Pp3/8/8/PPP1PPPP/RNBQKBNR w KQkq ") + field + " 0 3";
+        const std::string fen =
+            std::string("rnbqkbnr/pppp1ppp/8/3Pp3/8/8/PPP1PPPP/RNBQKBNR w KQkq ") + field + " 0 3";
         Load(fen.c_str());
         EXPECT_EQ(PlyStack[0].epSquare, 84) << field;
         EXPECT_EQ(PlyStack[0].key, ComputeKey(0));
@@ -217,8 +217,8 @@ TEST_F(Position, KnightsOutAndBackLeaveFourKeysEndingWithTheStart) {
 struct HistoryCase {
     const char* name;
     const char* line;
-    int count;         // keys held afterwards
-    const char* fen;   // the position reached (first four fields)
+    int count;        // keys held afterwards
+    const char* fen;  // the position reached (first four fields)
 };
 class HistoryAfter : public Position, public ::testing::WithParamInterface<HistoryCase> {};
 
@@ -239,18 +239,18 @@ TEST_P(HistoryAfter, RestartsAtEachIrreversibleMove) {
 INSTANTIATE_TEST_SUITE_P(
     Position, HistoryAfter,
     ::testing::Values(
-        HistoryCase{"CaptureRestarts", "startpos moves e2e4 d7d5 e4d5 g8f6 b1c3",
-                    3, "rnbqkb1r/ppp1pppp/5n2/3P4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -"},
-        HistoryCase{"EnPassantRestarts", "fen 4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1 moves e2e4 d4e3 g1f3",
-                    2, "4k3/8/8/8/8/4pN2/8/4K3 b - -"},
-        HistoryCase{"PromotionRestarts", "fen 4k3/1P6/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7 b7b8q d7c6",
-                    2, "1Q6/8/2k5/8/8/8/8/5RK1 w - -"},
+        HistoryCase{"CaptureRestarts", "startpos moves e2e4 d7d5 e4d5 g8f6 b1c3", 3,
+                    "rnbqkb1r/ppp1pppp/5n2/3P4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -"},
+        HistoryCase{"EnPassantRestarts", "fen 4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1 moves e2e4 d4e3 g1f3", 2,
+                    "4k3/8/8/8/8/4pN2/8/4K3 b - -"},
+        HistoryCase{"PromotionRestarts", "fen 4k3/1P6/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7 b7b8q d7c6", 2,
+                    "1Q6/8/2k5/8/8/8/8/5RK1 w - -"},
         HistoryCase{"UnderpromotionWithCapture",
-                    "fen 2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 e8e7 b7c8n e7d7",
-                    2, "2N5/3k4/8/8/8/8/4K3/8 w - -"},
+                    "fen 2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 e8e7 b7c8n e7d7", 2,
+                    "2N5/3k4/8/8/8/8/4K3/8 w - -"},
         HistoryCase{"CastlingIsReversibleForTheHistory",
-                    "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8 f1f2",
-                    3, "2kr3r/8/8/8/8/8/5R2/R5K1 b - -"},
+                    "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8 f1f2", 3,
+                    "2kr3r/8/8/8/8/8/5R2/R5K1 b - -"},
         HistoryCase{"UpperCaseMoves", "startpos moves E2E4 E7E5 G1F3", 2,
                     "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
         HistoryCase{"FifthLetterNotAPromotion", "startpos moves e2e4x", 1,
@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"WordAfterThePositionSkipped", "startpos e2e4 g1f3", 1,
                     "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
         HistoryCase{"FourFieldFenTakesTwoMovesAsFields",
-                    "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3",
-                    1, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+                    "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3", 1,
+                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
         HistoryCase{"NoMovesNoHistory", "fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
         HistoryCase{"NoMovesWordAlone", "startpos moves", 0,
                     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"}),

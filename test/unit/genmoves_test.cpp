@@ -41,17 +41,20 @@ protected:
 
 TEST_F(Generation, StartPositionOrder) {
     EXPECT_EQ(Full(StartFen),
-              "b1a3 b1c3 g1f3 g1h3 a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4");
+              "b1a3 b1c3 g1f3 g1h3 a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 "
+              "h2h4");
     EXPECT_EQ(PlyStack[0].moveCount, 20);
     Load("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
     GenerateMoves(0);
     EXPECT_EQ(MoveListText(0),
-              "a7a6 a7a5 b7b6 b7b5 c7c6 c7c5 d7d6 d7d5 e7e6 e7e5 f7f6 f7f5 g7g6 g7g5 h7h6 h7h5 b8c6 b8a6 g8h6 g8f6");
+              "a7a6 a7a5 b7b6 b7b5 c7c6 c7c5 d7d6 d7d5 e7e6 e7e5 f7f6 f7f5 g7g6 g7g5 h7h6 h7h5 b8c6 b8a6 g8h6 "
+              "g8f6");
 }
 
 TEST_F(Generation, PieceDirectionsInTheirFixedOrder) {
     // Rays +1, -1, +16, -16, +15, -15, +17, -17, nearer targets first; a capture ends a ray.
-    EXPECT_EQ(From("4k3/8/8/8/8/2p5/8/Q3K3 w - - 0 1", A1), "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 a1b2 a1c3");
+    EXPECT_EQ(From("4k3/8/8/8/8/2p5/8/Q3K3 w - - 0 1", A1),
+              "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 a1b2 a1c3");
     EXPECT_EQ(From("4k3/8/8/8/3N4/8/8/4K3 w - - 0 1", D4), "d4b5 d4f3 d4f5 d4b3 d4c6 d4e2 d4e6 d4c2");
     EXPECT_EQ(From("4k3/8/8/8/3B4/8/8/4K3 w - - 0 1", D4),
               "d4c5 d4b6 d4a7 d4e3 d4f2 d4g1 d4e5 d4f6 d4g7 d4h8 d4c3 d4b2 d4a1");

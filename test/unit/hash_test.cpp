@@ -328,14 +328,15 @@ TEST_F(Tables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
     const std::string diagnostic = ::testing::internal::GetCapturedStderr();
     const bool resized = ResizeTables(16);
     RefuseTableMemory(false);
-    EXPECT_EQ(diagnostic, "kovrant: setoption: tables of Hash 64 MB cannot be allocated; the previous tables stay\n");
+    EXPECT_EQ(diagnostic,
+              "kovrant: setoption: tables of Hash 64 MB cannot be allocated; the previous tables stay\n");
     EXPECT_FALSE(resized);
     EXPECT_EQ(TranspositionTable, before);
     EXPECT_EQ(PawnTable, pawnsBefore);
     EXPECT_EQ(HashSizeMb + PawnTableMb, 32);
     EXPECT_EQ(MainEntryCount, 1310720);
     EXPECT_EQ(SlotOf(Key).key, Key);  // still searched with what it had learned
-    EXPECT_TRUE(ResizeTables(16));     // granted again, the tables follow the option
+    EXPECT_TRUE(ResizeTables(16));    // granted again, the tables follow the option
     EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
 }
 

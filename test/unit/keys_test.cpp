@@ -19,7 +19,8 @@ TEST_F(Keys, DrawsAreSixteenBitsAndLandInTheirFixedPlaces) {
     for (auto& x : d) x = RandomBelow(65536);
     SeedRandom(7);
     EXPECT_EQ(Random32(), d[0] << 16 | d[1]);
-    EXPECT_EQ(Random64(), std::uint64_t(d[2]) << 48 | std::uint64_t(d[5]) << 32 | std::uint64_t(d[4]) << 16 | d[3]);
+    EXPECT_EQ(Random64(),
+              std::uint64_t(d[2]) << 48 | std::uint64_t(d[5]) << 32 | std::uint64_t(d[4]) << 16 | d[3]);
 }
 
 TEST_F(Keys, InitKeysDrawsInItsFixedOrder) {
@@ -50,8 +51,8 @@ TEST_F(Keys, KeyIsTheXorOfItsParts) {
     EXPECT_EQ(PlyStack[0].key, PieceKeys[1][E1] ^ PieceKeys[7][E8] ^ SideKey);
     EXPECT_EQ(PlyStack[0].pawnKey, 0u);
     Load("r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1");
-    EXPECT_EQ(PlyStack[0].key,
-              PieceKeys[1][E1] ^ PieceKeys[3][H1] ^ PieceKeys[7][E8] ^ PieceKeys[9][A8] ^ CastleKeys[1] ^ CastleKeys[4]);
+    EXPECT_EQ(PlyStack[0].key, PieceKeys[1][E1] ^ PieceKeys[3][H1] ^ PieceKeys[7][E8] ^ PieceKeys[9][A8] ^
+                                   CastleKeys[1] ^ CastleKeys[4]);
 }
 
 TEST_F(Keys, AnEmptyBoardHasKeyZeroAndTheEpSquareAlwaysCounts) {

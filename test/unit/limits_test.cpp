@@ -36,8 +36,9 @@ class Limits : public SearchFixture {};
 // GO words
 
 TEST_F(Limits, GoWordsFillTheLimitsInAnyCaseAndOrder) {
-    std::string rest = "Depth 12 WTIME 1000 btime 2000 winc 10 binc 20 movestogo 7 mate 3 nodes 500 "
-                       "movetime 900 searchmoves e2e4 infinite";
+    std::string rest =
+        "Depth 12 WTIME 1000 btime 2000 winc 10 binc 20 movestogo 7 mate 3 nodes 500 "
+        "movetime 900 searchmoves e2e4 infinite";
     ReadGoLimits(rest);
     EXPECT_EQ(SearchLimits.depth, 12);
     EXPECT_EQ(SearchLimits.wtime, 1000);
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, EndsByItself,
                                            EndsCase{"wtime 1000 btime 1000", true}, EndsCase{"btime 5", true},
                                            EndsCase{"", false}, EndsCase{"nodes 1000", true},
                                            EndsCase{"nodes 1000 infinite", false}, EndsCase{"mate 3", false},
-                                           EndsCase{"mate 3 movetime 500", true},
-                                           EndsCase{"infinite", false}, EndsCase{"depth 3 infinite", false},
+                                           EndsCase{"mate 3 movetime 500", true}, EndsCase{"infinite", false},
+                                           EndsCase{"depth 3 infinite", false},
                                            EndsCase{"ponder wtime 1000 btime 1000", false},
                                            EndsCase{"ponder depth 2", false}));

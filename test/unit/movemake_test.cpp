@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
         WalkCase{"Mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
         WalkCase{"Talkchess", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
-        WalkCase{"Middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
+        WalkCase{"Middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3,
+                 89890},
         WalkCase{"EnPassantLoaded", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 3, 21637},
         // Pieces pinned on a rank, a file and both diagonals, free to move along their lines.
         WalkCase{"Pins", "4r2k/8/8/b7/4R2q/2N5/5P2/r1Q1K3 w - - 0 1", 3, 8391},
@@ -301,12 +302,12 @@ TEST_P(Evasions, DroppedMovesAreOnlyOnesTheMakeRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Make, Evasions,
-    ::testing::Values(
-        WalkCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 0},
-        WalkCase{"DoubleCheck", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 3, 0},
-        WalkCase{"EnPassantGivesCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4, 0},
-        WalkCase{"KnightCheckTakenOnF5", "7k/8/8/5n2/3K4/8/8/5R2 w - - 0 1", 2, 0},
-        WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 4, 0}),
+    ::testing::Values(WalkCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                               3, 0},
+                      WalkCase{"DoubleCheck", "4r1k1/8/8/8/1b6/8/8/R3K2R w KQ - 0 1", 3, 0},
+                      WalkCase{"EnPassantGivesCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4, 0},
+                      WalkCase{"KnightCheckTakenOnF5", "7k/8/8/5n2/3K4/8/8/5R2 w - - 0 1", 2, 0},
+                      WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 4, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Make, DoubleStepSetsEpSquareOnlyBesideAnEnemyPawn) {

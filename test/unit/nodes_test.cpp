@@ -285,7 +285,7 @@ TEST_F(Nodes, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
     }
     PvLine line{};
     const std::int32_t score = SearchRoot(1, 0, line);  // prints its reports
-    EXPECT_EQ(line.words[0], 1);  // the quiescence search below leaves no line
+    EXPECT_EQ(line.words[0], 1);                        // the quiescence search below leaves no line
     EXPECT_LT(std::abs(score), 200);
     int best = -Infinity, bestIndex = 0;
     for (int i = 1; i <= 20; ++i) {

@@ -13,9 +13,15 @@ struct NamedTable {
 };
 
 const NamedTable SquareTables[] = {
-    {"KingMiddlePst", KingMiddlePst}, {"KingEndPst", KingEndPst},         {"QueenPst", QueenPst},
-    {"RookPst", RookPst},             {"BishopPst", BishopPst},           {"KnightPst", KnightPst},
-    {"PawnPst", PawnPst},             {"MateCornerDark", MateCornerDark}, {"MateCornerLight", MateCornerLight},
+    {"KingMiddlePst", KingMiddlePst},
+    {"KingEndPst", KingEndPst},
+    {"QueenPst", QueenPst},
+    {"RookPst", RookPst},
+    {"BishopPst", BishopPst},
+    {"KnightPst", KnightPst},
+    {"PawnPst", PawnPst},
+    {"MateCornerDark", MateCornerDark},
+    {"MateCornerLight", MateCornerLight},
 };
 
 constexpr Square FileMirror(Square s) { return Square(s ^ 7); }

@@ -1,9 +1,8 @@
 // position/tests: perft counts of published positions, the TEST procedure, the board print.
-#include "position/tests.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "position/tests.h"
 #include "position_fixture.h"
 
 namespace {
@@ -45,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PerftCase{"Start3", Start, 3, 8902}, PerftCase{"Start4", Start, 4, 197281},
                       PerftCase{"Start5", Start, 5, 4865609}, PerftCase{"Kiwipete1", Kiwipete, 1, 48},
                       PerftCase{"Kiwipete2", Kiwipete, 2, 2039}, PerftCase{"Kiwipete3", Kiwipete, 3, 97862},
-                      PerftCase{"Kiwipete4", Kiwipete, 4, 4085603}, PerftCase{"Position3_5", Position3, 5, 674624},
+                      PerftCase{"Kiwipete4", Kiwipete, 4, 4085603},
+                      PerftCase{"Position3_5", Position3, 5, 674624},
                       PerftCase{"Position4_4", Position4, 4, 422333},
                       PerftCase{"Position4Mirrored4", Position4Mirrored, 4, 422333},
                       PerftCase{"Position5_4", Position5, 4, 2103487},
@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // Deep counts: seconds each. Named Slow so that a quick run can leave them out.
-INSTANTIATE_TEST_SUITE_P(
-    SlowPublished, PerftCounts,
-    ::testing::Values(PerftCase{"Start6", Start, 6, 119060324}, PerftCase{"Kiwipete5", Kiwipete, 5, 193690690},
-                      PerftCase{"Position3_6", Position3, 6, 11030083},
-                      PerftCase{"Position4_5", Position4, 5, 15833292},
-                      PerftCase{"Position5_5", Position5, 5, 89941194},
-                      PerftCase{"Position6_5", Position6, 5, 164075551}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(SlowPublished, PerftCounts,
+                         ::testing::Values(PerftCase{"Start6", Start, 6, 119060324},
+                                           PerftCase{"Kiwipete5", Kiwipete, 5, 193690690},
+                                           PerftCase{"Position3_6", Position3, 6, 11030083},
+                                           PerftCase{"Position4_5", Position4, 5, 15833292},
+                                           PerftCase{"Position5_5", Position5, 5, 89941194},
+                                           PerftCase{"Position6_5", Position6, 5, 164075551}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class PerftTestCommand : public FreshPosition {};
 

@@ -49,12 +49,13 @@ TEST_P(ScoreTexts, PrintCentipawnsOrMovesToMate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, ScoreTexts,
-                         ::testing::Values(ScoreCase{0, "cp 0"}, ScoreCase{37, "cp 37"}, ScoreCase{-250, "cp -250"},
-                                           ScoreCase{99899, "cp 99899"}, ScoreCase{-99899, "cp -99899"},
-                                           ScoreCase{99998, "mate 1"},     // mated at ply 1
-                                           ScoreCase{99996, "mate 2"},     // mated at ply 3
-                                           ScoreCase{99994, "mate 3"},     // mated at ply 5
-                                           ScoreCase{-99997, "mate -1"},   // mated at ply 2
+                         ::testing::Values(ScoreCase{0, "cp 0"}, ScoreCase{37, "cp 37"},
+                                           ScoreCase{-250, "cp -250"}, ScoreCase{99899, "cp 99899"},
+                                           ScoreCase{-99899, "cp -99899"},
+                                           ScoreCase{99998, "mate 1"},      // mated at ply 1
+                                           ScoreCase{99996, "mate 2"},      // mated at ply 3
+                                           ScoreCase{99994, "mate 3"},      // mated at ply 5
+                                           ScoreCase{-99997, "mate -1"},    // mated at ply 2
                                            ScoreCase{-99995, "mate -2"}));  // mated at ply 4
 
 // ---------------------------------------------------------------------------
@@ -100,12 +101,20 @@ TEST_P(Answers, NameTheLinesMovesWithTheirLetters) {
 INSTANTIATE_TEST_SUITE_P(
     Report, Answers,
     ::testing::Values(
-        AnswerCase{"MoveAndReply", StartFen, {EncodeMove(E2, E4), EncodeMove(E7, E5), EncodeMove(G1, F3)}, 20, true,
+        AnswerCase{"MoveAndReply",
+                   StartFen,
+                   {EncodeMove(E2, E4), EncodeMove(E7, E5), EncodeMove(G1, F3)},
+                   20,
+                   true,
                    "bestmove e2e4 ponder e7e5"},
-        AnswerCase{"PonderOptionOff", StartFen, {EncodeMove(E2, E4), EncodeMove(E7, E5)}, 20, false, "bestmove e2e4"},
+        AnswerCase{
+            "PonderOptionOff", StartFen, {EncodeMove(E2, E4), EncodeMove(E7, E5)}, 20, false, "bestmove e2e4"},
         AnswerCase{"OneMoveLine", StartFen, {EncodeMove(D2, D4)}, 20, true, "bestmove d2d4"},
-        AnswerCase{"PromotionsKeepTheirLetters", "r6k/1P6/8/8/8/8/1p6/K7 w - - 0 1",
-                   {EncodeMove(B7, A8, Rook, Knight), EncodeMove(B2, B1, 0, Queen)}, 5, true,
+        AnswerCase{"PromotionsKeepTheirLetters",
+                   "r6k/1P6/8/8/8/8/1p6/K7 w - - 0 1",
+                   {EncodeMove(B7, A8, Rook, Knight), EncodeMove(B2, B1, 0, Queen)},
+                   5,
+                   true,
                    "bestmove b7a8n ponder b2b1q"},
         // An empty line after an early stop: the first move of the root order, alone.
         AnswerCase{"EmptyLineNamesTheFirstRootMove", StartFen, {}, 20, true, "bestmove g1h3"},

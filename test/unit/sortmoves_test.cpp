@@ -99,8 +99,8 @@ TEST_F(SortMoves, CaptureScoresRankVictimThenAttackerThenPromotion) {
     OrderMoves(TestPly);
     EXPECT_EQ(Ordered()[0].second, 32788);
     ASSERT_TRUE(LoadFen("q2qk3/1P6/8/8/8/8/8/4K3 w - - 0 1"));
-    SetList({EncodeMove(B7, A8, Queen, Bishop), EncodeMove(B7, A8, Queen, Knight), EncodeMove(B7, A8, Queen, Rook),
-             EncodeMove(B7, A8, Queen, Queen)});
+    SetList({EncodeMove(B7, A8, Queen, Bishop), EncodeMove(B7, A8, Queen, Knight),
+             EncodeMove(B7, A8, Queen, Rook), EncodeMove(B7, A8, Queen, Queen)});
     OrderMoves(TestPly);
     const std::vector<std::pair<Move, std::int32_t>> expected = {
         {EncodeMove(B7, A8, Queen, Queen), 32831},
@@ -118,8 +118,9 @@ TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
     HistoryTries[HistoryIndex(RookAcross)] = 5;
     SetList({RookUp, RookAcross, KingUp});
     OrderMoves(TestPly);
-    const std::vector<std::pair<Move, std::int32_t>> expected = {
-        {RookAcross, 16384}, {KingUp, 16384}, {RookUp, 7021}};
+    const std::vector<std::pair<Move, std::int32_t>> expected = {{RookAcross, 16384},
+                                                                 {KingUp, 16384},
+                                                                 {RookUp, 7021}};
     EXPECT_EQ(Ordered(), expected);
 }
 
@@ -170,14 +171,13 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         std::vector<int> expected(list.size());
         std::iota(expected.begin(), expected.end(), FirstSlot(TestPly));
         std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
-            const auto score = [](Move m) {
-                return IsTactical(m) ? 1 << 20 : HistoryHits[HistoryIndex(m)];
-            };
+            const auto score = [](Move m) { return IsTactical(m) ? 1 << 20 : HistoryHits[HistoryIndex(m)]; };
             return score(MoveStack.moves[a]) > score(MoveStack.moves[b]);
         });
         const int first = FirstSlot(TestPly);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i]) << "round " << round << " position " << i;
+            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i])
+                << "round " << round << " position " << i;
             if (i > 0) {
                 ASSERT_GE(MoveStack.orderScore[first + int(i) - 1], MoveStack.orderScore[first + int(i)]);
             }
@@ -195,10 +195,11 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
 
 // The order OrderMoves must give: scores by their bands, sorted stably, highest first.
 std::vector<int> StableOrderByBandScores(int first, int count, Move hashMove, Move firstKiller,
-                                             Move secondKiller) {
+                                         Move secondKiller) {
     const auto score = [&](Move m) -> std::int64_t {
         if (m == hashMove) return 49152;
-        if (IsTactical(m)) return 32784 + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
+        if (IsTactical(m))
+            return 32784 + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
         if (m == firstKiller) return 16584;
         if (m == secondKiller) return 16484;
         const int i = HistoryIndex(m);
@@ -251,7 +252,8 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         Killers[TestPly][1] = secondKiller;
         OrderMoves(TestPly);
 
-        const std::vector<int> expected = StableOrderByBandScores(first, count, hashMove, firstKiller, secondKiller);
+        const std::vector<int> expected =
+            StableOrderByBandScores(first, count, hashMove, firstKiller, secondKiller);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(MoveStack.orderIndex[first + i], expected[std::size_t(i)])
                 << c.name << " round " << round << " position " << i;
@@ -267,7 +269,8 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         ScoreMoves(TestPly);
         ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(PickMove(TestPly, first + i), MoveStack.moves[index[std::size_t(i)]]) << c.name << " pick " << i;
+            ASSERT_EQ(PickMove(TestPly, first + i), MoveStack.moves[index[std::size_t(i)]])
+                << c.name << " pick " << i;
             ASSERT_EQ(MoveStack.orderIndex[first + i], index[std::size_t(i)]) << c.name << " pick " << i;
             ASSERT_EQ(MoveStack.orderScore[first + i], score[std::size_t(i)]) << c.name << " pick " << i;
         }
@@ -283,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(SortMoves, SortMovesLongLists,
                                            LongListCase{"Promotions", PromotionsFen, 900, 1000},
                                            LongListCase{"HitsAboveTries", MiddlegameFen, 4000, 7},
                                            LongListCase{"HugeHits", PromotionsFen, 300000, 3}),
-                         [](const ::testing::TestParamInfo<LongListCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<LongListCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct RootSortCase {
     const char* name;
@@ -310,13 +315,12 @@ TEST_P(RootSort, ExchangesExactlyAsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SortMoves, RootSort,
-    ::testing::Values(RootSortCase{"ABC_5_7_7", {5, 7, 7}, {2, 3, 1}},
-                      // Not stable: the two 1s swap places.
-                      RootSortCase{"Unstable_1_1_2", {1, 1, 2}, {3, 2, 1}},
-                      RootSortCase{"IllegalLast", {-1000, 500, -1000, 0}, {2, 4, 3, 1}},
-                      RootSortCase{"Single", {3}, {1}}));
+INSTANTIATE_TEST_SUITE_P(SortMoves, RootSort,
+                         ::testing::Values(RootSortCase{"ABC_5_7_7", {5, 7, 7}, {2, 3, 1}},
+                                           // Not stable: the two 1s swap places.
+                                           RootSortCase{"Unstable_1_1_2", {1, 1, 2}, {3, 2, 1}},
+                                           RootSortCase{"IllegalLast", {-1000, 500, -1000, 0}, {2, 4, 3, 1}},
+                                           RootSortCase{"Single", {3}, {1}}));
 
 TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;

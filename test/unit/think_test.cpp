@@ -109,8 +109,10 @@ TEST_P(ThreadlessGo, IsDiagnosedAndStillAnswersWithABestmove) {
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string diagnostic = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(diagnostic, "kovrant: go: the search thread could not be started; searching on the command loop's "
-                          "thread\n") << c.name;
+    EXPECT_EQ(diagnostic,
+              "kovrant: go: the search thread could not be started; searching on the command loop's "
+              "thread\n")
+        << c.name;
     EXPECT_EQ(SearchThreadId, 0u) << c.name;
     EXPECT_TRUE(SearchAnswered.load()) << c.name;
     const std::size_t at = out.rfind("bestmove ");
@@ -120,9 +122,11 @@ TEST_P(ThreadlessGo, IsDiagnosedAndStillAnswersWithABestmove) {
     EXPECT_LT(took, std::chrono::seconds(20)) << c.name;  // generous: it must end at all
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Think, ThreadlessGo,
-    ::testing::Values(ThreadlessCase{"Depth", "depth 3"}, ThreadlessCase{"Infinite", "infinite"},
-                      ThreadlessCase{"Ponder", "ponder wtime 2000 btime 2000"}, ThreadlessCase{"NoLimit", ""},
-                      ThreadlessCase{"MateOnly", "mate 2"}),
-    [](const ::testing::TestParamInfo<ThreadlessCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Think, ThreadlessGo,
+                         ::testing::Values(ThreadlessCase{"Depth", "depth 3"},
+                                           ThreadlessCase{"Infinite", "infinite"},
+                                           ThreadlessCase{"Ponder", "ponder wtime 2000 btime 2000"},
+                                           ThreadlessCase{"NoLimit", ""}, ThreadlessCase{"MateOnly", "mate 2"}),
+                         [](const ::testing::TestParamInfo<ThreadlessCase>& p) {
+                             return std::string(p.param.name);
+                         });

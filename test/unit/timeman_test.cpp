@@ -61,39 +61,38 @@ TEST_P(TimeBudgets, FollowTheClockFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Timeman, TimeBudgets,
-    ::testing::Values(
-        BudgetCase{"SixtySeconds", "wtime 60000 btime 60000", White, 19400, 1490},
-        BudgetCase{"SixtySecondsPonder", "wtime 60000 btime 60000 ponder", White, 3605, 1639},
-        BudgetCase{"BlackReadsItsOwnClock", "wtime 1 btime 60000", Black, 19400, 1490},
-        BudgetCase{"MovesToGoOne", "movestogo 1 wtime 10000", White, 4350, 4350},
-        BudgetCase{"Increment", "wtime 60000 winc 1000", White, 29066, 2456},
-        BudgetCase{"MoveTime", "movetime 5000", White, 4700, 0},
-        BudgetCase{"ClockReplacesMoveTime", "movetime 5000 wtime 60000", White, 19400, 1490},
-        BudgetCase{"NoLimit", "depth 5", White, -1, 0},
-        // A given movetime or clock never leaves the search without a limit.
-        BudgetCase{"MoveTime300", "movetime 300", White, 150, 0},
-        BudgetCase{"MoveTime1", "movetime 1", White, 1, 0},
-        BudgetCase{"MoveTimeZero", "movetime 0", White, 1, 0},
-        BudgetCase{"MoveTimeNegative", "movetime -40", White, 1, 0},
-        BudgetCase{"OneSecond", "wtime 1000 btime 1000", White, 11, 11},
-        BudgetCase{"SmallClockBeatsMoveTime", "wtime 1000 movetime 5000", White, 11, 11},
-        BudgetCase{"SixtyMilliseconds", "wtime 60", White, 6, 3},
-        BudgetCase{"ClockZero", "wtime 0 btime 0", White, 1, 0},
-        BudgetCase{"OnlyTheOpponentsClock", "btime 60000", White, 1, 0},
-        BudgetCase{"PonderOneSecond", "wtime 1000 ponder", White, 26, 12},
-        // A short clock: the soft limit is half the share where the 500 ms reserve would
-        // leave less, so a blitz search does not end at depth 6 with its clock unused.
-        BudgetCase{"TenSecondsAndATenth", "wtime 10000 winc 100", White, 3700, 210},
-        BudgetCase{"ThreeSeconds", "wtime 3000", White, 400, 45},
-        BudgetCase{"OneAndAHalfSeconds", "wtime 1500", White, 20, 20},
-        BudgetCase{"OneSecondAndAHundredth", "wtime 1000 winc 10", White, 16, 16},
-        BudgetCase{"MovesToGoOnAShortClock", "wtime 5000 movestogo 10", White, 213, 213},
-        BudgetCase{"MovesToGoOneTwoSeconds", "wtime 2000 movestogo 1", White, 425, 425},
-        // a share of 998 ms: 499 beats the reserve's 498; from 1000 ms the reserve rules
-        BudgetCase{"ShareJustUnderOneSecond", "wtime 30240", White, 9480, 499},
-        BudgetCase{"ShareOfOneSecond", "wtime 30300", White, 9500, 500},
-        // no time left over the 300 ms margin: the fallback budget
-        BudgetCase{"ThreeHundredMilliseconds", "wtime 300", White, 30, 15}));
+    ::testing::Values(BudgetCase{"SixtySeconds", "wtime 60000 btime 60000", White, 19400, 1490},
+                      BudgetCase{"SixtySecondsPonder", "wtime 60000 btime 60000 ponder", White, 3605, 1639},
+                      BudgetCase{"BlackReadsItsOwnClock", "wtime 1 btime 60000", Black, 19400, 1490},
+                      BudgetCase{"MovesToGoOne", "movestogo 1 wtime 10000", White, 4350, 4350},
+                      BudgetCase{"Increment", "wtime 60000 winc 1000", White, 29066, 2456},
+                      BudgetCase{"MoveTime", "movetime 5000", White, 4700, 0},
+                      BudgetCase{"ClockReplacesMoveTime", "movetime 5000 wtime 60000", White, 19400, 1490},
+                      BudgetCase{"NoLimit", "depth 5", White, -1, 0},
+                      // A given movetime or clock never leaves the search without a limit.
+                      BudgetCase{"MoveTime300", "movetime 300", White, 150, 0},
+                      BudgetCase{"MoveTime1", "movetime 1", White, 1, 0},
+                      BudgetCase{"MoveTimeZero", "movetime 0", White, 1, 0},
+                      BudgetCase{"MoveTimeNegative", "movetime -40", White, 1, 0},
+                      BudgetCase{"OneSecond", "wtime 1000 btime 1000", White, 11, 11},
+                      BudgetCase{"SmallClockBeatsMoveTime", "wtime 1000 movetime 5000", White, 11, 11},
+                      BudgetCase{"SixtyMilliseconds", "wtime 60", White, 6, 3},
+                      BudgetCase{"ClockZero", "wtime 0 btime 0", White, 1, 0},
+                      BudgetCase{"OnlyTheOpponentsClock", "btime 60000", White, 1, 0},
+                      BudgetCase{"PonderOneSecond", "wtime 1000 ponder", White, 26, 12},
+                      // A short clock: the soft limit is half the share where the 500 ms reserve would
+                      // leave less, so a blitz search does not end at depth 6 with its clock unused.
+                      BudgetCase{"TenSecondsAndATenth", "wtime 10000 winc 100", White, 3700, 210},
+                      BudgetCase{"ThreeSeconds", "wtime 3000", White, 400, 45},
+                      BudgetCase{"OneAndAHalfSeconds", "wtime 1500", White, 20, 20},
+                      BudgetCase{"OneSecondAndAHundredth", "wtime 1000 winc 10", White, 16, 16},
+                      BudgetCase{"MovesToGoOnAShortClock", "wtime 5000 movestogo 10", White, 213, 213},
+                      BudgetCase{"MovesToGoOneTwoSeconds", "wtime 2000 movestogo 1", White, 425, 425},
+                      // a share of 998 ms: 499 beats the reserve's 498; from 1000 ms the reserve rules
+                      BudgetCase{"ShareJustUnderOneSecond", "wtime 30240", White, 9480, 499},
+                      BudgetCase{"ShareOfOneSecond", "wtime 30300", White, 9500, 500},
+                      // no time left over the 300 ms margin: the fallback budget
+                      BudgetCase{"ThreeHundredMilliseconds", "wtime 300", White, 30, 15}));
 
 // ---------------------------------------------------------------------------
 // The ponder allowance

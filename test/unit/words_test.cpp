@@ -27,17 +27,14 @@ TEST_P(NextWordCases, CutsOneWordAndOneSeparator) {
     EXPECT_EQ(view, c.restAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, NextWordCases,
-    ::testing::Values(WordCase{"isready", ' ', "isready", ""},
-                      WordCase{" quit", ' ', "", "quit"},
-                      WordCase{"go  depth", ' ', "go", " depth"},
-                      WordCase{"", ' ', "", ""},
-                      WordCase{"a b c", ' ', "a", "b c"},
-                      WordCase{"word ", ' ', "word", ""},
-                      WordCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", '/', "rnbqkbnr",
-                               "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
-                      WordCase{"//", '/', "", "/"}));
+INSTANTIATE_TEST_SUITE_P(Words, NextWordCases,
+                         ::testing::Values(WordCase{"isready", ' ', "isready", ""},
+                                           WordCase{" quit", ' ', "", "quit"},
+                                           WordCase{"go  depth", ' ', "go", " depth"}, WordCase{"", ' ', "", ""},
+                                           WordCase{"a b c", ' ', "a", "b c"}, WordCase{"word ", ' ', "word", ""},
+                                           WordCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", '/',
+                                                    "rnbqkbnr", "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+                                           WordCase{"//", '/', "", "/"}));
 
 TEST(Words, CaseChangesTouchAsciiLettersOnly) {
     EXPECT_EQ(ToUpper("go Depth 3 \xe9z"), "GO DEPTH 3 \xe9Z");
@@ -50,11 +47,10 @@ TEST(Words, ParseIntegerAcceptsDecimalsAndSaturates) {
         bool ok;
         std::int32_t value;
     };
-    for (const Case& c : {Case{"0", true, 0}, Case{"123", true, 123}, Case{"-45", true, -45},
-                          Case{"+7", true, 7}, Case{"99999999999", true, INT32_MAX},
-                          Case{"-99999999999", true, INT32_MIN}, Case{"", false, 42},
-                          Case{"-", false, 42}, Case{"12a", false, 42}, Case{"abc", false, 42},
-                          Case{"1.5", false, 42}}) {
+    for (const Case& c :
+         {Case{"0", true, 0}, Case{"123", true, 123}, Case{"-45", true, -45}, Case{"+7", true, 7},
+          Case{"99999999999", true, INT32_MAX}, Case{"-99999999999", true, INT32_MIN}, Case{"", false, 42},
+          Case{"-", false, 42}, Case{"12a", false, 42}, Case{"abc", false, 42}, Case{"1.5", false, 42}}) {
         std::int32_t value = 42;
         EXPECT_EQ(ParseInteger(c.word, value), c.ok) << c.word;
         EXPECT_EQ(value, c.value) << c.word;
