@@ -292,16 +292,22 @@ MoveGuard GuardMoves(std::uint8_t ply) {
 
 namespace {
 
-// The guarded leaf make: what the guard cannot judge (a king in check, a king move, en
-// passant) goes through the plain leaf make; any other move is judged by its pin.
+// What the guard cannot judge: a king in check, a king move, en passant.
+template <Side Us>
+inline bool GuardCannotJudge(Move move, std::uint8_t ply, const MoveGuard& guard, Piece moved) {
+    using S = MoveSide<Us>;
+    return guard.inCheck || moved == (S::Own | King) ||
+           (moved == S::OwnPawn && CapturedOf(move) != 0 && ToOf(move) == PlyStack[ply].epSquare);
+}
+
+// The guarded leaf make: what the guard cannot judge goes through the plain leaf make;
+// any other move is judged by its pin.
 template <Side Us>
 inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     using S = MoveSide<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const Piece moved = Board[from];
-    if (guard.inCheck || moved == (S::Own | King) ||
-        (moved == S::OwnPawn && CapturedOf(move) != 0 && to == PlyStack[ply].epSquare))
-        return MakeFor<Us, MakeLevel::Leaf>(move, ply);
+    if (GuardCannotJudge<Us>(move, ply, guard, moved)) return MakeFor<Us, MakeLevel::Leaf>(move, ply);
     const PlyState& prev = PlyStack[ply];
     PlyState& next = PlyStack[ply + 1];
     next.side = S::Them;
@@ -320,11 +326,9 @@ inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& gua
 // The same judgement without the make where the guard alone decides.
 template <Side Us>
 inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    using S = MoveSide<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const Piece moved = Board[from];
-    if (guard.inCheck || moved == (S::Own | King) ||
-        (moved == S::OwnPawn && CapturedOf(move) != 0 && to == PlyStack[ply].epSquare)) {
+    if (GuardCannotJudge<Us>(move, ply, guard, moved)) {
         if (!MakeFor<Us, MakeLevel::Leaf>(move, ply)) return false;
         UnmakeFor<Us>(move, ply);
         return true;
