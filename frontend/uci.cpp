@@ -42,11 +42,8 @@ namespace {
 // The search runs on one thread: Threads is announced for controllers that set it on
 // every engine, accepts 1 and changes nothing; any other value is refused.
 void ThreadsOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
-    std::int32_t threads = 0;
-    if (!ParseInteger(word, threads) || threads != 1)
-        Diagnose("setoption: Threads value '" + word + "' is refused; the search runs on 1 thread");
+    std::int32_t threads = 1;
+    ReadSpinValue(rest, "Threads", 1, 1, threads);
 }
 
 void SetOptionCommand(std::string& rest) {

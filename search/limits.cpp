@@ -97,17 +97,24 @@ void ReadGoLimits(std::string& rest) {
     }
 }
 
+namespace {
+
+// A depth, a movetime, a clock or a node count: a limit that ends the search by itself.
+bool HasEndingLimit() {
+    const SearchLimitsRecord& l = SearchLimits;
+    return l.depth != 0 || l.movetime != 0 || l.movetimeGiven || l.clockGiven || l.nodes > 0;
+}
+
+}  // namespace
+
 bool SearchEndsByItself() {
     if (Pondering() || SearchLimits.infinite) return false;
-    return SearchLimits.depth != 0 || SearchLimits.movetime != 0 || SearchLimits.movetimeGiven ||
-           SearchLimits.clockGiven || SearchLimits.nodes > 0;
+    return HasEndingLimit();
 }
 
 bool WaitsForController(bool mateProven) {
     if (SearchLimits.infinite) return true;
-    const SearchLimitsRecord& l = SearchLimits;
-    const bool otherLimit = l.depth != 0 || l.movetime != 0 || l.movetimeGiven || l.clockGiven || l.nodes > 0;
-    return l.mate != 0 && !otherLimit && !mateProven;
+    return SearchLimits.mate != 0 && !HasEndingLimit() && !mateProven;
 }
 
 bool MateLimitReached(std::int32_t score) {
@@ -122,13 +129,6 @@ bool RootMoveAllowed(Move m) {
 }
 
 void MultiPvOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
     std::int32_t lines = 0;
-    if (!ParseInteger(word, lines) || lines < 1 || lines > MaxMultiPv) {
-        Diagnose("setoption: MultiPV value '" + word + "' is refused; it takes 1 to " +
-                 std::to_string(MaxMultiPv));
-        return;
-    }
-    MultiPvOption = lines;
+    if (ReadSpinValue(rest, "MultiPV", 1, MaxMultiPv, lines)) MultiPvOption = lines;
 }

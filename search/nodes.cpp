@@ -472,20 +472,16 @@ int SearchRootLines(std::uint8_t depth, int lines) {
         slot.score = SearchRoot(depth, 0, slot.line);
         if (Stopped() || slot.line.words[0] == 0) break;
         done = k;
+        // Its move sits out the later passes, keeping the score this pass gave it, so
+        // that the next iteration sorts the taken moves by their own scores.
         const Move m = Move(slot.line.words[slot.line.words[0]]);
         for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
             if (MoveStack.moves[RootOrder[i]] == m) {
                 RootExcluded[RootOrder[i]] = true;
                 ++RootExcludedCount;
+                break;
             }
         }
-    }
-    // The taken moves again sort by their own scores; later passes may find a line
-    // better than an earlier one when the search is unstable.
-    for (int k = 1; k <= done; ++k) {
-        for (int i = 1; i <= PlyStack[0].moveCount; ++i)
-            if (MoveStack.moves[RootOrder[i]] == Move(RootLines[k].line.words[RootLines[k].line.words[0]]))
-                RootScores[i] = RootLines[k].score;
     }
     for (int i = 1; i <= SlotsPerPly; ++i) RootExcluded[i] = false;
     RootExcludedCount = 0;

@@ -100,13 +100,6 @@ void LimitStrengthOptionCommand(std::string& rest) {
 }
 
 void EloOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
     std::int32_t elo = 0;
-    if (!ParseInteger(word, elo) || elo < MinElo || elo > MaxElo) {
-        Diagnose("setoption: UCI_Elo value '" + word + "' is refused; it takes " + std::to_string(MinElo) +
-                 " to " + std::to_string(MaxElo));
-        return;
-    }
-    EloOption = elo;
+    if (ReadSpinValue(rest, "UCI_Elo", MinElo, MaxElo, elo)) EloOption = elo;
 }
