@@ -7,8 +7,8 @@
 #   tools/bench.sh [-n RUNS] COMMIT           that commit, built in a temporary worktree
 #   tools/bench.sh [-n RUNS] COMMIT COMMIT2   both side by side, and the ratio second/first
 #
-# Two builds are measured in the same run, alternating, so that a change in the machine's
-# load hits both alike. RUNS defaults to 5 (at least 5 for the figures of a commit).
+# Two builds are measured in the same run, alternating at each group of figures, so that a
+# change in the machine's load hits both alike. RUNS defaults to 5 (at least 5 for the figures of a commit).
 # Builds use Release flags, -j2 (JOBS), in a scratch directory (WORK, removed at exit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,28 +51,53 @@ build_commit() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# One measurement of every figure for one engine, appended to its result file as lines
-# "<figure> <value>".
+# Every run of an engine is kept on one processor (BENCH_CPU, default 1) when taskset is
+# there: moving between processors made the same build's bench vary by a fifth.
+pin=()
+if command -v taskset >/dev/null && taskset -c "${BENCH_CPU:-1}" true 2>/dev/null; then
+    pin=(taskset -c "${BENCH_CPU:-1}")
+fi
+run_engine() { "${pin[@]}" "$@"; }
+
+# One measurement of a group of figures (test, kiwipete, bench or depth10) for one
+# engine, appended to its result file as lines "<figure> <value>".
 measure() {
-    local engine=$1 out=$2 line start
-    line=$(printf 'test\nquit\n' | "$engine" 2>/dev/null | grep '^Depth=6 ' || true)
+    local engine=$1 out=$2 group=$3 line start
+    case $group in
+        test) measure_test "$engine" "$out" ;;
+        kiwipete) measure_kiwipete "$engine" "$out" ;;
+        bench) measure_bench "$engine" "$out" ;;
+        depth10) measure_depth10 "$engine" "$out" ;;
+    esac
+}
+measure_test() {
+    local engine=$1 out=$2 line
+    line=$(printf 'test\nquit\n' | run_engine "$engine" 2>/dev/null | grep '^Depth=6 ' || true)
     if [ -n "$line" ]; then
         # The Windows build may print a decimal comma; this script reads the Linux one.
         echo "test_s $(sed 's/.* Time=\([^ ]*\).*/\1/' <<<"$line")" >>"$out"
         echo "test_lps $(sed 's/.* NPS=\([^ ]*\).*/\1/' <<<"$line")" >>"$out"
     fi
+}
+measure_kiwipete() {
+    local engine=$1 out=$2 line start
     start=$(now_ms)
-    line=$(printf 'position fen %s\nperft 5\nquit\n' "$KIWIPETE_FEN" | "$engine" 2>/dev/null |
+    line=$(printf 'position fen %s\nperft 5\nquit\n' "$KIWIPETE_FEN" | run_engine "$engine" 2>/dev/null |
         sed -n 's/^Nodes searched: //p' || true)
     if [ -n "$line" ]; then
         echo "kiwipete_lps $(awk -v n="$line" -v ms=$(($(now_ms) - start)) 'BEGIN { printf "%.0f", n / (ms > 0 ? ms : 1) * 1000 }')" >>"$out"
     fi
-    line=$(printf 'bench\nquit\n' | "$engine" 2>/dev/null | grep -E '^Nodes( searched|/second):' || true)
+}
+measure_bench() {
+    local engine=$1 out=$2 line
+    line=$(printf 'bench\nquit\n' | run_engine "$engine" 2>/dev/null | grep -E '^Nodes( searched|/second):' || true)
     if [ -n "$line" ]; then
         echo "bench_nps $(sed -n 's/^Nodes\/second: //p' <<<"$line")" >>"$out"
         echo "bench_nodes $(sed -n 's/^Nodes searched: //p' <<<"$line")" >>"$out"
     fi
-    local name fen
+}
+measure_depth10() {
+    local engine=$1 out=$2 name fen start
     for name in start middle1 middle2; do
         case $name in
             start) fen=$START_FEN ;;
@@ -81,7 +106,7 @@ measure() {
         esac
         # At the end of its input the engine finishes a depth-limited search, answers and exits.
         start=$(now_ms)
-        if ! printf 'position fen %s\ngo depth 10\n' "$fen" | "$engine" >/dev/null 2>&1; then
+        if ! printf 'position fen %s\ngo depth 10\n' "$fen" | run_engine "$engine" >/dev/null 2>&1; then
             echo "bench.sh: $engine failed the depth 10 search of $name" >&2
             continue
         fi
@@ -115,7 +140,11 @@ fi
 
 for ((run = 1; run <= runs; run++)); do
     echo "run $run of $runs" >&2
-    for i in "${!engines[@]}"; do measure "${engines[$i]}" "$work/results.$i"; done
+    # The engines take turns at each group, so that a slower spell of the machine
+    # falls on both.
+    for group in test kiwipete bench depth10; do
+        for i in "${!engines[@]}"; do measure "${engines[$i]}" "$work/results.$i" "$group"; done
+    done
 done
 
 figures=(test_s test_lps kiwipete_lps bench_nps bench_nodes d10_start_s d10_middle1_s d10_middle2_s)
