@@ -347,18 +347,13 @@ inline bool ClearLine(Square a, Square b, int step) {
     return t == b;
 }
 
+// Whether the piece that has just gone from from to to checks the enemy king on king:
+// by itself, or by uncovering a slider behind the square it left. Not for castling or en
+// passant, which change a second square.
 template <Side Us>
-bool GivesCheckFor(Move move, std::uint8_t ply) {
+bool ChecksFrom(Square from, Square to, Square king) {
     using S = MoveSide<Us>;
-    const Square from = FromOf(move), to = ToOf(move);
-    const Square king = PlyStack[ply + 1].kingSquare[S::Them];
     const Piece moved = Board[to];
-    // Castling also moves a rook, en passant empties a second square.
-    const bool castling = TypeOf(moved) == King && from == S::KingHome && (to == S::ShortEnd || to == S::LongEnd);
-    if (castling || (TypeOf(moved) == Pawn && PromotionOf(move) == 0 && CapturedOf(move) != 0 &&
-                     to == PlyStack[ply].epSquare))
-        return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
-    // The piece on the target.
     const int step = LineStep(to, king);
     const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
     switch (TypeOf(moved)) {
@@ -385,10 +380,51 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
+template <Side Us>
+bool GivesCheckFor(Move move, std::uint8_t ply) {
+    using S = MoveSide<Us>;
+    const Square from = FromOf(move), to = ToOf(move);
+    const Square king = PlyStack[ply + 1].kingSquare[S::Them];
+    const Piece moved = Board[to];
+    // Castling also moves a rook, en passant empties a second square.
+    const bool castling = TypeOf(moved) == King && from == S::KingHome && (to == S::ShortEnd || to == S::LongEnd);
+    if (castling || (TypeOf(moved) == Pawn && PromotionOf(move) == 0 && CapturedOf(move) != 0 &&
+                     to == PlyStack[ply].epSquare))
+        return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
+    return ChecksFrom<Us>(from, to, king);
+}
+
+// The probe moves the piece on the Board alone, judges, and puts both cells back.
+template <Side Us>
+MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
+    using S = MoveSide<Us>;
+    const PlyState& state = PlyStack[ply];
+    const Square from = FromOf(move), to = ToOf(move);
+    const Piece moved = Board[from];
+    if (TypeOf(moved) == King || (TypeOf(moved) == Pawn && CapturedOf(move) != 0 && to == state.epSquare))
+        return MoveProbe::Unsure;
+    const Piece victim = Board[to];
+    const unsigned promotion = PromotionOf(move);
+    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
+    Board[from] = Empty;
+    MoveProbe result = MoveProbe::Silent;
+    if (ExposedThrough<Us>(state.kingSquare[Us], from))
+        result = MoveProbe::Illegal;
+    else if (ChecksFrom<Us>(from, to, state.kingSquare[S::Them]))
+        result = MoveProbe::Unsure;
+    Board[from] = moved;
+    Board[to] = victim;
+    return result;
+}
+
 }  // namespace
 
 bool GivesCheck(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? GivesCheckFor<White>(move, ply) : GivesCheckFor<Black>(move, ply);
+}
+
+MoveProbe ProbeMove(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? ProbeMoveFor<White>(move, ply) : ProbeMoveFor<Black>(move, ply);
 }
 
 bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {

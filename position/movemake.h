@@ -40,6 +40,13 @@ bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 // not having been attacked before the move, as in every position reached by play.
 bool GivesCheck(Move move, std::uint8_t ply);
 
+// What a move of record ply whose side is not in check would be, judged on the Board
+// without the make, for the pruning that drops a legal move unless it checks: Illegal,
+// Silent (legal and no check), or Unsure (it checks, or it is a king move or en passant,
+// which only the make judges). The Board is left as it was.
+enum class MoveProbe : std::uint8_t { Illegal, Silent, Unsure };
+MoveProbe ProbeMove(Move move, std::uint8_t ply);
+
 // For a side to move in check: drops from ply's list, keeping the order of the rest and
 // setting moveCount, every move that the makes would reject as unable to help, because
 // it is not by the king, not en passant, and neither takes the one checker nor steps

@@ -76,6 +76,14 @@ inline bool PawnReachedSeventh(Move previous) {
     return (cell == WhitePawn && to > 0x5F) || (cell == BlackPawn && to < 0x18);
 }
 
+// The most a capture or promotion can bring a quiescence node whose stand pat put the
+// base at its score plus a margin.
+inline std::int32_t DeltaEstimate(std::int32_t deltaBase, Move m) {
+    std::int32_t estimate = deltaBase + PieceValue[CapturedOf(m)];
+    if (PromotionOf(m) != NoPiece) estimate += PieceValue[PromotionOf(m)] - PieceValue[Pawn];
+    return estimate;
+}
+
 inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
     PlyState& next = PlyStack[ply + 1];
     next.inCheck = GivesCheck(move, ply);
@@ -138,20 +146,28 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     int legalCount = 0;
     for (int k = first; k <= last; ++k) {
         const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
+
+        // Delta pruning: a legal move that does not check and cannot lift alpha. Most
+        // are judged on the board without the make.
+        const bool deltaPrunable = nullWindow && !node.inCheck && alpha >= DeltaEstimate(deltaBase, m);
+        if (deltaPrunable) {
+            const MoveProbe probe = ProbeMove(m, ply);
+            if (probe == MoveProbe::Illegal) continue;
+            if (probe == MoveProbe::Silent) {
+                ++legalCount;
+                best = std::max(best, DeltaEstimate(deltaBase, m));
+                continue;
+            }
+        }
+
         if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
         PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);  // the child's stand pat reads it
         const bool givesCheck = InCheckAfterMove(m, ply);
-
-        // Delta pruning
-        if (nullWindow && !node.inCheck && !givesCheck) {
-            std::int32_t estimate = deltaBase + PieceValue[CapturedOf(m)];
-            if (PromotionOf(m) != NoPiece) estimate += PieceValue[PromotionOf(m)] - PieceValue[Pawn];
-            if (alpha >= estimate) {
-                if (best < estimate) best = estimate;
-                UnmakeMove(m, ply);
-                continue;
-            }
+        if (deltaPrunable && !givesCheck) {
+            best = std::max(best, DeltaEstimate(deltaBase, m));
+            UnmakeMove(m, ply);
+            continue;
         }
 
         const std::int32_t score = -Quiesce(-beta, -alpha, std::uint8_t(ply + 1));
@@ -222,6 +238,11 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
 inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck) {
     return node.mateThreat || IsRecapture(previous, m) || givesCheck || PawnReachedSeventh(previous) ||
            PromotionOf(m) != NoPiece;
+}
+
+// 7.5 A quiet move whose history ratio h is too poor to be searched at this depth.
+inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
+    return depth <= 4 && h < (depth <= 3 ? HistoryPruneShallow : HistoryPruneDepth4);
 }
 
 // 7.6 The depth of a late quiet move with a poor history ratio h: one ply less, two
@@ -324,6 +345,9 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     const Move secondKiller = Killers[ply][1];
     const Move previous = node.lastMove;
     const std::uint8_t childDepth = std::uint8_t(depth - 1);
+    // A plain quiet move here is extended only when it checks or when the opponent's
+    // pawn has just reached its seventh rank; the pruning below drops the others.
+    const bool quietPrunable = nullWindow && !node.inCheck && !PawnReachedSeventh(previous);
 
     for (int k = first; k <= last; ++k) {
         const Move m = PickMove(ply, k);
@@ -332,6 +356,21 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         // 7.1 Futility base, once, from the position before the move
         if (depth <= 3 && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
             futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
+
+        // 7.4-7.5 decided before the make where the board alone can judge the move
+        const std::int32_t h = MoveStack.orderScore[k];
+        if (quietPrunable && plainQuiet) {
+            const bool futile = depth <= 3 && alpha >= futilityBase;
+            if (futile || HistoryPrunes(depth, h)) {
+                const MoveProbe probe = ProbeMove(m, ply);
+                if (probe == MoveProbe::Illegal) continue;
+                if (probe == MoveProbe::Silent) {
+                    ++legalCount;
+                    if (futile) best = std::max(best, futilityBase);
+                    continue;
+                }
+            }
+        }
 
         // 7.2 Make
         if (!MakeMove(m, ply, node.inCheck)) continue;
@@ -356,8 +395,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         }
 
         // 7.5 History pruning; the hash move's 49152 keeps it out of this and of 7.6
-        const std::int32_t h = MoveStack.orderScore[k];
-        if (prunable && depth <= 4 && h < (depth <= 3 ? HistoryPruneShallow : HistoryPruneDepth4)) {
+        if (prunable && HistoryPrunes(depth, h)) {
             UnmakeMove(m, ply);
             continue;
         }

@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Walks the legal tree below ply and judges every generated move three ways: the make
 // that looks for every attacker, and the two that look only along the line through the
 // square the move leaves when the mover is out of check; and whether each legal move
-// checks, against the full attack test. Returns the leaves.
+// checks, against the full attack test, and what the probe says of it without the
+// make when the mover is out of check. Returns the leaves.
 std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
     const Side mover = Side(PlyStack[ply].side);
     const bool inCheck = IsAttacked(mover, ply, NoSquare);
@@ -187,10 +188,23 @@ std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
         const bool told = MakeMove(move, ply, inCheck);
         EXPECT_EQ(told, legal) << text << " at ply " << int(ply);
         const Side opponent = Side(1 - mover);
+        bool checks = false;
         if (told) {
             EXPECT_FALSE(IsAttacked(mover, std::uint8_t(ply + 1), NoSquare)) << text;
-            EXPECT_EQ(GivesCheck(move, ply), IsAttacked(opponent, std::uint8_t(ply + 1), NoSquare)) << text;
+            checks = IsAttacked(opponent, std::uint8_t(ply + 1), NoSquare);
+            EXPECT_EQ(GivesCheck(move, ply), checks) << text;
             UnmakeMove(move, ply);
+        }
+        if (!inCheck) {
+            // The probe leaves king moves and en passant to the make, and judges the rest.
+            const Piece moved = Board[FromOf(move)];
+            const bool enPassant =
+                TypeOf(moved) == Pawn && CapturedOf(move) != 0 && ToOf(move) == PlyStack[ply].epSquare;
+            const MoveProbe expected = TypeOf(moved) == King || enPassant ? MoveProbe::Unsure
+                                       : !legal                           ? MoveProbe::Illegal
+                                       : checks                           ? MoveProbe::Unsure
+                                                                          : MoveProbe::Silent;
+            EXPECT_EQ(int(ProbeMove(move, ply)), int(expected)) << text << " at ply " << int(ply);
         }
         const bool quiescence = MakeQuiescenceMove(move, ply);
         EXPECT_EQ(quiescence, legal) << text << " at ply " << int(ply);
