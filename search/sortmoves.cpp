@@ -4,6 +4,7 @@
 Move Killers[MaxListPly + 1][2];
 std::int32_t HistoryHits[1537];
 std::int32_t HistoryTries[1537];
+std::int32_t HistoryRatios[1537];
 std::int32_t RootOrder[SlotsPerPly + 1];
 std::int32_t RootScores[SlotsPerPly + 1];
 bool ListOrdered[MaxListPly + 1];
@@ -37,7 +38,9 @@ constexpr int SelectedPicks = 1;
 // Hits below this keep hits * HistoryScale within 32 bits.
 constexpr std::uint32_t NarrowHits = 1u << 17;
 
-inline std::int32_t HistoryRatio(int i) {
+// Worked out whenever a counter changes, which is far more seldom than a quiet move is
+// scored.
+inline std::int32_t ComputeHistoryRatio(int i) {
     const std::int32_t hits = HistoryHits[i];
     const std::int32_t tries = HistoryTries[i];
     // The same quotient as in 64 bits, with the cheaper division.
@@ -74,7 +77,7 @@ inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
         return TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
     if (m == bands.firstKiller) return FirstKillerScore;
     if (m == bands.secondKiller) return SecondKillerScore;
-    return HistoryRatio(HistoryIndex(m));
+    return HistoryRatios[HistoryIndex(m)];
 }
 
 // Writes the moves' keys, and with Deal each one's bucket (0 the highest) and the
@@ -145,11 +148,13 @@ std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* scratch) 
     return keys;
 }
 
-void HalveIfFull(int index) {
+// Halves both counters once the tries reach HistoryHalving; then the ratio again.
+void HalveIfFullAndRate(int index) {
     if (HistoryTries[index] >= HistoryHalving) {
         HistoryTries[index] = (HistoryTries[index] + 1) / 2;
         HistoryHits[index] = (HistoryHits[index] + 1) / 2;
     }
+    HistoryRatios[index] = ComputeHistoryRatio(index);
 }
 
 }  // namespace
@@ -256,7 +261,13 @@ void SortRootMoves() {
 
 void ClearOrdering() {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = NoMove;
-    for (int i = 1; i <= 1536; ++i) HistoryHits[i] = HistoryTries[i] = 1;
+    for (int i = 1; i <= 1536; ++i) SetHistory(i, 1, 1);
+}
+
+void SetHistory(int index, std::int32_t hits, std::int32_t tries) {
+    HistoryHits[index] = hits;
+    HistoryTries[index] = tries;
+    HistoryRatios[index] = ComputeHistoryRatio(index);
 }
 
 void AddKiller(Move move, std::uint8_t ply) {
@@ -272,12 +283,12 @@ void AddHistoryHit(Move move) {
     const int i = HistoryIndex(move);
     ++HistoryHits[i];
     ++HistoryTries[i];
-    HalveIfFull(i);
+    HalveIfFullAndRate(i);
 }
 
 void AddHistoryTry(Move move) {
     if (IsTactical(move)) return;
     const int i = HistoryIndex(move);
     ++HistoryTries[i];
-    HalveIfFull(i);
+    HalveIfFullAndRate(i);
 }

@@ -8,6 +8,7 @@
 extern Move Killers[MaxListPly + 1][2];  // [ply 1..50][first, second]; [0] unused
 extern std::int32_t HistoryHits[1537];   // [HistoryIndex 1..1536]; [0] unused
 extern std::int32_t HistoryTries[1537];
+extern std::int32_t HistoryRatios[1537];          // hits * 16384 / tries, kept with the counters
 extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
 extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores
 // Whether ply's list is already in its whole order (PickMove only reads it then).
@@ -38,3 +39,5 @@ void ClearOrdering();
 void AddKiller(Move move, std::uint8_t ply);
 void AddHistoryHit(Move move);
 void AddHistoryTry(Move move);
+// Sets one index's counters (tries >= 1) and its ratio.
+void SetHistory(int index, std::int32_t hits, std::int32_t tries);

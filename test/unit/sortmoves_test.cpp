@@ -112,10 +112,8 @@ TEST_F(SortMoves, CaptureScoresRankVictimThenAttackerThenPromotion) {
 }
 
 TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
-    HistoryHits[HistoryIndex(RookUp)] = 3;
-    HistoryTries[HistoryIndex(RookUp)] = 7;  // 3 * 16384 / 7 = 7021.7
-    HistoryHits[HistoryIndex(RookAcross)] = 5;
-    HistoryTries[HistoryIndex(RookAcross)] = 5;
+    SetHistory(HistoryIndex(RookUp), 3, 7);  // 3 * 16384 / 7 = 7021.7
+    SetHistory(HistoryIndex(RookAcross), 5, 5);
     SetList({RookUp, RookAcross, KingUp});
     OrderMoves(TestPly);
     const std::vector<std::pair<Move, std::int32_t>> expected = {{RookAcross, 16384},
@@ -162,8 +160,7 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         list.resize(1 + draw() % list.size());
         if (draw() % 2) list.push_back(KnightTakesQueen);
         for (Move m : list) {
-            HistoryHits[HistoryIndex(m)] = 1 + int(draw() % 3);
-            HistoryTries[HistoryIndex(m)] = 3;
+            SetHistory(HistoryIndex(m), 1 + int(draw() % 3), 3);
         }
         SetList(list);
         OrderMoves(TestPly);
@@ -238,8 +235,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         ClearOrdering();
         std::shuffle(list.begin(), list.end(), draw);
         for (Move m : list) {
-            HistoryHits[HistoryIndex(m)] = 1 + std::int32_t(draw() % std::uint32_t(c.maxHits));
-            HistoryTries[HistoryIndex(m)] = c.tries;
+            SetHistory(HistoryIndex(m), 1 + std::int32_t(draw() % std::uint32_t(c.maxHits)), c.tries);
         }
         const Move hashMove = round % 4 == 0 ? NoMove : list[draw() % list.size()];
         const Move firstKiller = round % 3 == 0 ? NoMove : list[draw() % list.size()];
@@ -324,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(SortMoves, RootSort,
 
 TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;
-    for (int i = 1; i <= 1536; ++i) HistoryHits[i] = HistoryTries[i] = 77;
+    for (int i = 1; i <= 1536; ++i) SetHistory(i, 77, 154);
     ClearOrdering();
     for (int ply = 1; ply <= MaxListPly; ++ply) {
         EXPECT_EQ(Killers[ply][0], NoMove);
@@ -333,6 +329,7 @@ TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
     for (int i = 1; i <= 1536; ++i) {
         ASSERT_EQ(HistoryHits[i], 1) << i;
         ASSERT_EQ(HistoryTries[i], 1) << i;
+        ASSERT_EQ(HistoryRatios[i], 16384) << i;
     }
 }
 
@@ -364,6 +361,7 @@ TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
     AddHistoryTry(RookUp);
     EXPECT_EQ(HistoryHits[i], 2);
     EXPECT_EQ(HistoryTries[i], 4);
+    EXPECT_EQ(HistoryRatios[i], 8192);
     const int captureIndex = HistoryIndex(KnightTakesQueen);
     AddHistoryHit(KnightTakesQueen);
     AddHistoryTry(QuietQueenPromotion);
@@ -375,23 +373,23 @@ TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
 TEST_F(SortMoves, HistoryHalvesOneEntryAtSixteenThousand) {
     const int i = HistoryIndex(RookUp);
     const int other = HistoryIndex(KingUp);
-    HistoryHits[i] = 101;
-    HistoryTries[i] = 16383;
-    HistoryHits[other] = HistoryTries[other] = 9000;
+    SetHistory(i, 101, 16383);
+    SetHistory(other, 9000, 9000);
     AddHistoryTry(RookUp);
     EXPECT_EQ(HistoryTries[i], 8192);
     EXPECT_EQ(HistoryHits[i], 51);
+    EXPECT_EQ(HistoryRatios[i], 51 * 16384 / 8192);  // the ratio of the halved counters
     EXPECT_EQ(HistoryTries[other], 9000);
 
-    HistoryHits[i] = 16382;
-    HistoryTries[i] = 16383;
+    SetHistory(i, 16382, 16383);
     AddHistoryHit(RookUp);  // 16383 / 16384, then halved
     EXPECT_EQ(HistoryHits[i], 8192);
     EXPECT_EQ(HistoryTries[i], 8192);
+    EXPECT_EQ(HistoryRatios[i], 16384);
 
-    HistoryHits[i] = 1;
-    HistoryTries[i] = 16382;
+    SetHistory(i, 1, 16382);
     AddHistoryTry(RookUp);  // 16383: not yet
     EXPECT_EQ(HistoryTries[i], 16383);
     EXPECT_EQ(HistoryHits[i], 1);
+    EXPECT_EQ(HistoryRatios[i], 16384 / 16383);
 }
