@@ -5,6 +5,9 @@
 
 namespace {
 
+// What a generation writes: every move, only the captures and promotions, or only the rest.
+enum class Kind { All, Captures, Quiets };
+
 template <Side Us>
 struct Sides {
     static constexpr Piece Own = Us == White ? WhiteBit : BlackBit;
@@ -14,12 +17,14 @@ struct Sides {
 // A target is free when it holds no piece of the mover; off-board cells read 0, so
 // the 0x88 test has to come first. A capture needs an enemy piece there, which an
 // off-board cell never holds, so the captures need no 0x88 test.
-template <Side Us, bool CapturesOnly, int Step>
+template <Side Us, Kind K, int Step>
 inline void AddStep(Square from, Move*& out) {
     const Square to = Square(from + Step);
-    if constexpr (CapturesOnly) {
+    if constexpr (K == Kind::Captures) {
         const Piece cell = Board[to];
         if (cell & Sides<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
+    } else if constexpr (K == Kind::Quiets) {
+        if (OnBoard(to) && Board[to] == Empty) *out++ = EncodeMove(from, to);
     } else {
         if (!OnBoard(to)) return;
         const Piece cell = Board[to];
@@ -28,13 +33,16 @@ inline void AddStep(Square from, Move*& out) {
     }
 }
 
-template <Side Us, bool CapturesOnly, int Step>
+template <Side Us, Kind K, int Step>
 inline void AddRay(Square from, Move*& out) {
-    if constexpr (CapturesOnly) {
+    if constexpr (K == Kind::Captures) {
         Square to = Square(from + Step);
         while (OnBoard(to) && Board[to] == Empty) to = Square(to + Step);
         const Piece cell = Board[to];  // 0 when the walk left the board
         if (cell & Sides<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
+    } else if constexpr (K == Kind::Quiets) {
+        for (Square to = Square(from + Step); OnBoard(to) && Board[to] == Empty; to = Square(to + Step))
+            *out++ = EncodeMove(from, to);
     } else {
         for (Square to = Square(from + Step); OnBoard(to); to = Square(to + Step)) {
             const Piece cell = Board[to];
@@ -47,23 +55,23 @@ inline void AddRay(Square from, Move*& out) {
 
 // The steps and rays of a piece, each unrolled, in the order given: the order is part
 // of the generated list.
-template <Side Us, bool CapturesOnly, int... Steps>
+template <Side Us, Kind K, int... Steps>
 inline void AddSteps(Square from, Move*& out) {
-    (AddStep<Us, CapturesOnly, Steps>(from, out), ...);
+    (AddStep<Us, K, Steps>(from, out), ...);
 }
-template <Side Us, bool CapturesOnly, int... Steps>
+template <Side Us, Kind K, int... Steps>
 inline void AddRays(Square from, Move*& out) {
-    (AddRay<Us, CapturesOnly, Steps>(from, out), ...);
+    (AddRay<Us, K, Steps>(from, out), ...);
 }
 
-template <Side Us, bool CapturesOnly>
+template <Side Us, Kind K>
 inline void AddRookRays(Square from, Move*& out) {
-    AddRays<Us, CapturesOnly, +1, -1, +16, -16>(from, out);
+    AddRays<Us, K, +1, -1, +16, -16>(from, out);
 }
 
-template <Side Us, bool CapturesOnly>
+template <Side Us, Kind K>
 inline void AddBishopRays(Square from, Move*& out) {
-    AddRays<Us, CapturesOnly, +15, -15, +17, -17>(from, out);
+    AddRays<Us, K, +15, -15, +17, -17>(from, out);
 }
 
 inline void AddPromotions(Square from, Square to, unsigned captured, Move*& out) {
@@ -112,22 +120,24 @@ inline void AddPawnDiagonal(Square from, Square ep, Move*& out) {
         *out++ = EncodeMove(from, to, cell & TypeMask);
 }
 
-template <Side Us, bool CapturesOnly>
+template <Side Us, Kind K>
 inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     // Black's steps are white's negated, the diagonals tried in the same order.
     constexpr int Forward = Us == White ? 16 : -16;
     constexpr int LastRank = Us == White ? 7 : 0;
     constexpr int DoubleStepRank = Us == White ? 2 : 5;  // the single step's rank
-    AddPawnDiagonal<Us, Us == White ? 15 : -15>(from, ep, out);
-    AddPawnDiagonal<Us, Us == White ? 17 : -17>(from, ep, out);
+    if constexpr (K != Kind::Quiets) {
+        AddPawnDiagonal<Us, Us == White ? 15 : -15>(from, ep, out);
+        AddPawnDiagonal<Us, Us == White ? 17 : -17>(from, ep, out);
+    }
     const Square ahead = Square(from + Forward);
-    if constexpr (CapturesOnly) {
+    if constexpr (K == Kind::Captures) {
         // Only a promotion: the rank is known before the cell is read.
         if (OnBoard(ahead) && RankIndex(ahead) == LastRank && Board[ahead] == Empty)
             AddPromotions(from, ahead, 0, out);
     } else if (OnBoard(ahead) && Board[ahead] == Empty) {
         if (RankIndex(ahead) == LastRank) {
-            AddPromotions(from, ahead, 0, out);
+            if constexpr (K == Kind::All) AddPromotions(from, ahead, 0, out);
         } else {
             *out++ = EncodeMove(from, ahead);
             const Square twoAhead = Square(ahead + Forward);
@@ -137,26 +147,27 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     }
 }
 
-template <Side Us, bool CapturesOnly>
-void GenerateFor(std::uint8_t ply) {
+// Writes from slot FirstSlot(ply) + start on; moveCount becomes start plus the moves written.
+template <Side Us, Kind K>
+void GenerateFor(std::uint8_t ply, int start) {
     const PlyState& state = PlyStack[ply];
     Move* const first = &MoveStack.moves[FirstSlot(ply)];
-    Move* out = first;
+    Move* out = first + start;
     ForEachPieceOf<Sides<Us>::Own>([&](const Square from) {
         switch (TypeOf(Board[from])) {
             case King:
-                if constexpr (!CapturesOnly)
+                if constexpr (K != Kind::Captures)
                     if (from == (Us == White ? E1 : E8)) AddCastling<Us>(state, out);
-                AddSteps<Us, CapturesOnly, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
+                AddSteps<Us, K, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
                 break;
             case Queen:
-                AddRookRays<Us, CapturesOnly>(from, out);
-                AddBishopRays<Us, CapturesOnly>(from, out);
+                AddRookRays<Us, K>(from, out);
+                AddBishopRays<Us, K>(from, out);
                 break;
-            case Rook: AddRookRays<Us, CapturesOnly>(from, out); break;
-            case Bishop: AddBishopRays<Us, CapturesOnly>(from, out); break;
-            case Knight: AddSteps<Us, CapturesOnly, +14, -14, +18, -18, +31, -31, +33, -33>(from, out); break;
-            case Pawn: AddPawnMoves<Us, CapturesOnly>(from, state.epSquare, out); break;
+            case Rook: AddRookRays<Us, K>(from, out); break;
+            case Bishop: AddBishopRays<Us, K>(from, out); break;
+            case Knight: AddSteps<Us, K, +14, -14, +18, -18, +31, -31, +33, -33>(from, out); break;
+            case Pawn: AddPawnMoves<Us, K>(from, state.epSquare, out); break;
             default: break;
         }
     });
@@ -166,9 +177,16 @@ void GenerateFor(std::uint8_t ply) {
 }  // namespace
 
 void GenerateMoves(std::uint8_t ply) {
-    PlyStack[ply].side == White ? GenerateFor<White, false>(ply) : GenerateFor<Black, false>(ply);
+    PlyStack[ply].side == White ? GenerateFor<White, Kind::All>(ply, 0) : GenerateFor<Black, Kind::All>(ply, 0);
 }
 
 void GenerateCaptures(std::uint8_t ply) {
-    PlyStack[ply].side == White ? GenerateFor<White, true>(ply) : GenerateFor<Black, true>(ply);
+    PlyStack[ply].side == White ? GenerateFor<White, Kind::Captures>(ply, 0)
+                                : GenerateFor<Black, Kind::Captures>(ply, 0);
+}
+
+void AddQuietMoves(std::uint8_t ply) {
+    const int start = PlyStack[ply].moveCount;
+    PlyStack[ply].side == White ? GenerateFor<White, Kind::Quiets>(ply, start)
+                                : GenerateFor<Black, Kind::Quiets>(ply, start);
 }

@@ -1,5 +1,5 @@
 // position/genmoves.h: the pseudo-legal moves of the side to move, in a fixed order:
-// all of them, or only the captures and promotions.
+// all of them, only the captures and promotions, or only the rest.
 #pragma once
 #include "position/board.h"
 
@@ -12,3 +12,7 @@ void GenerateMoves(std::uint8_t ply);
 // Writes exactly the moves of GenerateMoves(ply) that capture or promote, in the same
 // relative order, and sets moveCount(ply). Castling rights are not read.
 void GenerateCaptures(std::uint8_t ply);
+// Appends to ply's list the moves of GenerateMoves(ply) that neither capture nor
+// promote, in the same relative order, and adds them to moveCount(ply): after
+// GenerateCaptures(ply), the list holds the full list's moves, captures first.
+void AddQuietMoves(std::uint8_t ply);

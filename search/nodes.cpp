@@ -331,16 +331,27 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     // 7. Move loop
     std::int32_t best = -Infinity;
     std::int32_t futilityBase = NoFutilityBase;
-    GenerateMoves(ply);
+    // The captures and promotions come before every other move but a quiet hash move:
+    // without one, they are generated and searched first, and the rest of the list only
+    // when none of them cut off.
+    const bool capturesFirst = (node.hashMove == NoMove || IsTactical(node.hashMove)) && HistoryWithinScale;
+    int frame = 0;
+    if (capturesFirst) {
+        GenerateCaptures(ply);
+        frame = OpenHistoryFrame();
+    } else {
+        GenerateMoves(ply);
+    }
     ScoreMoves(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
     node.hashBound = UpperBound;
     int legalCount = 0;
     Move bestMove = NoMove;
     int bestPosition = 0;
     bool ranToEnd = true;
+    bool quietsPending = capturesFirst;
 
     const int first = FirstSlot(ply);
-    const int last = first + node.moveCount - 1;
+    int last = first + node.moveCount - 1;
     const Move firstKiller = Killers[ply][0];
     const Move secondKiller = Killers[ply][1];
     const Move previous = node.lastMove;
@@ -349,7 +360,16 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     // pawn has just reached its seventh rank; the pruning below drops the others.
     const bool quietPrunable = nullWindow && !node.inCheck && !PawnReachedSeventh(previous);
 
-    for (int k = first; k <= last; ++k) {
+    for (int k = first;; ++k) {
+        if (k > last) {
+            if (!quietsPending) break;
+            quietsPending = false;
+            AddQuietMoves(ply);
+            ScoreQuietMoves(ply, k, frame);
+            CloseHistoryFrame();
+            last = first + node.moveCount - 1;
+            if (k > last) break;
+        }
         const Move m = PickMove(ply, k);
         const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
 
@@ -432,6 +452,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             }
         }
     }
+
+    if (quietsPending) CloseHistoryFrame();  // a capture cut off, or the stop came
 
     // 8. Mate and stalemate; pruned moves count as legal
     if (ranToEnd) {

@@ -1,6 +1,8 @@
 // search/sortmoves.cpp: move ordering.
 #include "search/sortmoves.h"
 
+#include <cstring>
+
 Move Killers[MaxListPly + 1][2];
 std::int32_t HistoryHits[1537];
 std::int32_t HistoryTries[1537];
@@ -8,6 +10,7 @@ std::int32_t HistoryRatios[1537];
 std::int32_t RootOrder[SlotsPerPly + 1];
 std::int32_t RootScores[SlotsPerPly + 1];
 bool ListOrdered[MaxListPly + 1];
+bool HistoryWithinScale = true;
 
 namespace {
 
@@ -148,12 +151,32 @@ std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* scratch) 
     return keys;
 }
 
+// Open frames of the nodes whose quiet moves are still to be scored, innermost last.
+// Frames from FirstUncopied on have seen no change since they opened and read the
+// ratios themselves; each earlier one reads the copy FrameCopyOf names, taken at the
+// first change after it opened and shared by the frames open then. A copy is taken over
+// only once every frame reading it has closed.
+constexpr int MaxFrames = MaxListPly + 1;
+std::int32_t FrameCopies[MaxFrames][1537];
+int FrameCopyOf[MaxFrames];
+int OpenFrames = 0;
+int FirstUncopied = 0;
+
+// Before a ratio changes: the frames without a copy get one of the ratios as they are.
+inline void KeepRatiosForOpenFrames() {
+    if (FirstUncopied == OpenFrames) return;
+    std::memcpy(FrameCopies[FirstUncopied], HistoryRatios, sizeof HistoryRatios);
+    for (int f = FirstUncopied; f < OpenFrames; ++f) FrameCopyOf[f] = FirstUncopied;
+    FirstUncopied = OpenFrames;
+}
+
 // Halves both counters once the tries reach HistoryHalving; then the ratio again.
 void HalveIfFullAndRate(int index) {
     if (HistoryTries[index] >= HistoryHalving) {
         HistoryTries[index] = (HistoryTries[index] + 1) / 2;
         HistoryHits[index] = (HistoryHits[index] + 1) / 2;
     }
+    KeepRatiosForOpenFrames();
     HistoryRatios[index] = ComputeHistoryRatio(index);
 }
 
@@ -213,6 +236,34 @@ void ScoreMoves(std::uint8_t ply) {
     }
 }
 
+int OpenHistoryFrame() {
+    FrameCopyOf[OpenFrames] = -1;
+    return OpenFrames++;
+}
+
+void CloseHistoryFrame() {
+    --OpenFrames;
+    if (FirstUncopied > OpenFrames) FirstUncopied = OpenFrames;
+}
+
+void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
+    const int first = FirstSlot(ply);
+    const int end = first + PlyStack[ply].moveCount;
+    const std::int32_t* const ratios = FrameCopyOf[frame] < 0 ? HistoryRatios : FrameCopies[FrameCopyOf[frame]];
+    const Move firstKiller = Killers[ply][0];
+    const Move secondKiller = Killers[ply][1];
+    MoveStack.orderScore[end] = SentinelScore;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore);
+    for (int slot = from; slot < end; ++slot) {
+        const Move m = MoveStack.moves[slot];
+        const std::uint32_t s = std::uint32_t(m == firstKiller    ? FirstKillerScore
+                                              : m == secondKiller ? SecondKillerScore
+                                                                  : ratios[HistoryIndex(m)]);
+        keys[slot] = (s << OffsetBits) | (OffsetMask - std::uint32_t(slot - first));
+    }
+    ListOrdered[ply] = false;
+}
+
 void PlaceMove(std::uint8_t ply, int k) {
     std::int32_t* const index = MoveStack.orderIndex;
     std::int32_t* const score = MoveStack.orderScore;
@@ -262,9 +313,12 @@ void SortRootMoves() {
 void ClearOrdering() {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = NoMove;
     for (int i = 1; i <= 1536; ++i) SetHistory(i, 1, 1);
+    HistoryWithinScale = true;
 }
 
 void SetHistory(int index, std::int32_t hits, std::int32_t tries) {
+    KeepRatiosForOpenFrames();
+    if (hits > tries) HistoryWithinScale = false;
     HistoryHits[index] = hits;
     HistoryTries[index] = tries;
     HistoryRatios[index] = ComputeHistoryRatio(index);

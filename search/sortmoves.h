@@ -26,6 +26,18 @@ void OrderMoves(std::uint8_t ply);
 // fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
 // The first picks select the best of the rest; after them the rest is sorted at once.
 void ScoreMoves(std::uint8_t ply);
+// The same order for a node that searches its captures and promotions before it
+// generates the rest, which the order allows while every history ratio is at most 1/1
+// (HistoryWithinScale; counters set from outside can break it): OpenHistoryFrame before
+// the first child search, then, with the quiet moves appended from slot from on,
+// ScoreQuietMoves(ply, from, frame) scores them with the history as it was when the
+// frame opened (and ply's killers, which only ply's own node changes), and PickMove goes
+// on from from; CloseHistoryFrame closes the innermost frame, once its moves are scored
+// or the node is done.
+extern bool HistoryWithinScale;
+int OpenHistoryFrame();
+void ScoreQuietMoves(std::uint8_t ply, int from, int frame);
+void CloseHistoryFrame();
 // PickMove's work while ply's list is not yet in order.
 void PlaceMove(std::uint8_t ply, int k);
 inline Move PickMove(std::uint8_t ply, int k) {

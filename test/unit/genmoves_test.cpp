@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "position_fixture.h"
 
 namespace {
@@ -146,5 +148,38 @@ TEST_F(Generation, CaptureListIgnoresCastlingAndHoldsPromotionsAndEnPassant) {
     EXPECT_EQ(Captures(StartFen), "");
     EXPECT_EQ(PlyStack[0].moveCount, 0);
 }
+
+// The captures-first split of a node: GenerateCaptures then AddQuietMoves gives the full
+// list's tactical moves and then its other moves, each part in the full list's order.
+class SplitGeneration : public FreshPosition, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SplitGeneration, CapturesThenQuietMovesAreTheFullListInTwoParts) {
+    Load(GetParam());
+    GenerateMoves(0);
+    const int first = FirstSlot(0);
+    std::vector<Move> tactical, quiet;
+    for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot)
+        (IsTactical(MoveStack.moves[slot]) ? tactical : quiet).push_back(MoveStack.moves[slot]);
+    tactical.insert(tactical.end(), quiet.begin(), quiet.end());
+    const int fullCount = PlyStack[0].moveCount;
+
+    GenerateCaptures(0);
+    AddQuietMoves(0);
+    ASSERT_EQ(PlyStack[0].moveCount, fullCount);
+    const std::vector<Move> split(MoveStack.moves + first, MoveStack.moves + first + fullCount);
+    EXPECT_EQ(split, tactical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generation, SplitGeneration,
+                         ::testing::Values(StartFen,
+                                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+                                           // promotions by push and by capture, en passant, castling both ways
+                                           "r3k2r/1P6/8/3pP3/8/8/6p1/R3K2R w KQkq d6 0 1",
+                                           "r3k2r/1P6/8/8/3pP3/8/6p1/R3K2R b KQkq e3 0 1",
+                                           "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+                                           // no capture at all, and nothing but captures for the pawn
+                                           "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+                                           "4k3/8/8/8/8/3p1p2/4P3/4K3 w - - 0 1"));
 
 }  // namespace

@@ -122,6 +122,42 @@ TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
     EXPECT_EQ(Ordered(), expected);
 }
 
+// A node that searched its captures first scores its quiet moves, appended after them,
+// with the history of when it opened its frame, whatever its children changed since;
+// frames nest, and a frame that saw no change reads the history as it is.
+TEST_F(SortMoves, QuietMovesAppendedLaterScoreWithTheHistoryOfTheirFrame) {
+    const int first = FirstSlot(TestPly);
+    const auto scoreQuiets = [&](int frame) {
+        SetList({KnightTakesQueen, RookUp, KingUp, RookAcross});
+        Killers[TestPly][0] = RookAcross;
+        ScoreQuietMoves(TestPly, first + 1, frame);
+        std::vector<std::pair<Move, std::int32_t>> out;
+        for (int k = first + 1; k < first + 4; ++k)
+            out.emplace_back(PickMove(TestPly, k), MoveStack.orderScore[k]);
+        return out;
+    };
+    using Scored = std::vector<std::pair<Move, std::int32_t>>;
+    SetHistory(HistoryIndex(RookUp), 1, 2);  // 8192
+    SetHistory(HistoryIndex(KingUp), 3, 4);  // 12288
+    const int outer = OpenHistoryFrame();
+    AddHistoryHit(RookUp);  // 2 / 3: 10922
+    const int inner = OpenHistoryFrame();
+    AddHistoryHit(RookUp);  // 3 / 4: 12288
+    AddHistoryTry(KingUp);  // 3 / 5: 9830
+    EXPECT_EQ(scoreQuiets(inner), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 10922}}));
+    CloseHistoryFrame();
+    EXPECT_EQ(scoreQuiets(outer), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 8192}}));
+    const int later = OpenHistoryFrame();  // opened after both changes
+    EXPECT_EQ(scoreQuiets(later), (Scored{{RookAcross, 16584}, {RookUp, 12288}, {KingUp, 9830}}));
+    CloseHistoryFrame();
+    CloseHistoryFrame();
+    EXPECT_TRUE(HistoryWithinScale);
+    SetHistory(HistoryIndex(RookUp), 5, 4);  // from outside: above 1 / 1
+    EXPECT_FALSE(HistoryWithinScale);
+    ClearOrdering();
+    EXPECT_TRUE(HistoryWithinScale);
+}
+
 TEST_F(SortMoves, HistoryIndexReadsThePieceOnTheFromSquare) {
     // 12 * destination + PieceIndex: the white rook is 3, the black queen 2 + 6.
     EXPECT_EQ(HistoryIndex(RookUp), 12 * A2 + 3);
