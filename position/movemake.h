@@ -17,6 +17,10 @@ bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares 
 // MakeMove is told whether the mover is in check before the move, and must be told right.
 bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck);
 
+// The key MakeMove would give record ply + 1, read off the Board before the move, so
+// that the table slot of a move still to be played can be fetched early.
+std::uint64_t KeyAfter(Move move, std::uint8_t ply);
+
 // What the leaf make needs to judge the moves of record ply without looking for
 // attackers: a king out of check is exposed only by a king move, an en-passant capture
 // or a pinned piece leaving its line. Good while the Board and record ply are

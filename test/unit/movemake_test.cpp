@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 // that looks for every attacker, and the two that look only along the line through the
 // square the move leaves when the mover is out of check; and whether each legal move
 // checks, against the full attack test, and what the probe says of it without the
-// make when the mover is out of check. Returns the leaves.
+// make when the mover is out of check; and the key of each make, against the key
+// worked out before it and the key of the whole position. Returns the leaves.
 std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
     const Side mover = Side(PlyStack[ply].side);
     const bool inCheck = IsAttacked(mover, ply, NoSquare);
@@ -182,8 +183,13 @@ std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
         MoveText(move, text);
         Piece before[256];
         std::memcpy(before, Board, sizeof before);
+        const std::uint64_t keyAhead = KeyAfter(move, ply);
         const bool legal = MakeMove(move, ply);
-        if (legal) UnmakeMove(move, ply);
+        if (legal) {
+            EXPECT_EQ(PlyStack[ply + 1].key, keyAhead) << text << " at ply " << int(ply);
+            EXPECT_EQ(PlyStack[ply + 1].key, ComputeKey(std::uint8_t(ply + 1))) << text << " at ply " << int(ply);
+            UnmakeMove(move, ply);
+        }
 
         const bool told = MakeMove(move, ply, inCheck);
         EXPECT_EQ(told, legal) << text << " at ply " << int(ply);
