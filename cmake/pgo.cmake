@@ -10,7 +10,8 @@
 # set to the profile directory: there it only adds the instrumentation.
 
 # Off by default: on this engine GCC 12's profile measured no gain on bench (x86-64 0.97x
-# to 1.01x, i386 1.02x, Win32 1.01x) and TEST's walk ran slower on i386.
+# to 1.01x, i386 1.02x, Win32 1.01x) and TEST's walk ran slower on i386; measured again
+# once the search generated its captures first, x86-64 bench ran 0.95x to 0.98x.
 option(KOVRANT_PGO "Profile-guided optimisation of GCC Release builds, trained on bench" OFF)
 set(KOVRANT_PGO_GENERATE "" CACHE PATH "Internal: the training build writes its profile here")
 
