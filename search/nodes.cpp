@@ -392,8 +392,6 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             }
         }
 
-        if (depth > 1 && k < last) PrefetchEntry(KeyAfter(PickMove(ply, k + 1), ply));
-
         // The next move's child will probe the table too: fetch its slot while this one
         // is searched.
         if (depth > 1 && k < last) PrefetchEntry(KeyAfter(PickMove(ply, k + 1), ply));
