@@ -71,6 +71,7 @@ struct MoveBands {
     Move hashMove;
     Move firstKiller;
     Move secondKiller;
+    const std::int32_t* ratios;  // the history ratios quiet moves are scored with
 };
 
 inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
@@ -80,20 +81,20 @@ inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
         return TacticalBase + 10 * (7 - CapturedOf(m)) - (7 - TypeOf(Board[FromOf(m)])) - PromotionOf(m);
     if (m == bands.firstKiller) return FirstKillerScore;
     if (m == bands.secondKiller) return SecondKillerScore;
-    return HistoryRatios[HistoryIndex(m)];
+    return bands.ratios[HistoryIndex(m)];
 }
 
-// Writes the moves' keys, and with Deal each one's bucket (0 the highest) and the
-// bucket sizes into sizes[0..]. Returns every score ored together: below
-// PackableScores when all of them packed.
+// Writes the moves' keys, moves[0] being the list's move number offset, and with Deal
+// each one's bucket (0 the highest) and the bucket sizes into sizes[0..]. Returns every
+// score ored together: below PackableScores when all of them packed.
 template <bool Deal>
 inline std::uint32_t PackKeys(const Move* moves, int count, const MoveBands& bands, std::uint32_t* keys,
-                              std::uint8_t* bucket, int* sizes) {
+                              std::uint8_t* bucket, int* sizes, int offset = 0) {
     std::uint32_t spread = 0;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t s = std::uint32_t(MoveScore(moves[i], bands));
         spread |= s;
-        keys[i] = (s << OffsetBits) | (OffsetMask - std::uint32_t(i));
+        keys[i] = (s << OffsetBits) | (OffsetMask - std::uint32_t(offset + i));
         if constexpr (Deal) {
             const std::uint32_t b = s >> BucketScoreShift;
             const std::uint8_t top = std::uint8_t(TopBucket - (b < TopBucket ? b : TopBucket));
@@ -185,7 +186,7 @@ void HalveIfFullAndRate(int index) {
 void OrderMoves(std::uint8_t ply) {
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1]};
+    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], HistoryRatios};
     const Move* const moves = MoveStack.moves + first;
     MoveStack.orderScore[first + count] = SentinelScore;
 
@@ -225,7 +226,7 @@ void OrderMoves(std::uint8_t ply) {
 void ScoreMoves(std::uint8_t ply) {
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1]};
+    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], HistoryRatios};
     MoveStack.orderScore[first + count] = SentinelScore;
     // Until picked, a slot's orderScore holds the key of a move not yet placed.
     auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore + first);
@@ -250,17 +251,11 @@ void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
     const int first = FirstSlot(ply);
     const int end = first + PlyStack[ply].moveCount;
     const std::int32_t* const ratios = FrameCopyOf[frame] < 0 ? HistoryRatios : FrameCopies[FrameCopyOf[frame]];
-    const Move firstKiller = Killers[ply][0];
-    const Move secondKiller = Killers[ply][1];
+    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], ratios};
     MoveStack.orderScore[end] = SentinelScore;
-    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore);
-    for (int slot = from; slot < end; ++slot) {
-        const Move m = MoveStack.moves[slot];
-        const std::uint32_t s = std::uint32_t(m == firstKiller    ? FirstKillerScore
-                                              : m == secondKiller ? SecondKillerScore
-                                                                  : ratios[HistoryIndex(m)]);
-        keys[slot] = (s << OffsetBits) | (OffsetMask - std::uint32_t(slot - first));
-    }
+    // Ratios of at most 1/1 always pack (the caller's HistoryWithinScale).
+    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore + from);
+    PackKeys<false>(MoveStack.moves + from, end - from, bands, keys, nullptr, nullptr, from - first);
     ListOrdered[ply] = false;
 }
 
