@@ -26,6 +26,22 @@ std::string NextWord(std::string_view& rest, char separator) {
     return word;
 }
 
+std::string SingleSpaced(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    bool blank = false;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out.push_back(' ');
+        blank = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::string ToUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -10,6 +10,11 @@ std::string NextWord(std::string& rest, char separator);
 // the words of a long line stays linear.
 std::string NextWord(std::string_view& rest, char separator);
 
+// The words of a command line cut at any run of spaces and tabs and joined by single
+// spaces, with nothing before the first word or after the last: "\t go  depth 3 " is
+// "go depth 3".
+std::string SingleSpaced(std::string_view line);
+
 // ASCII-only case changes; other bytes stay as they are.
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);

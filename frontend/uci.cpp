@@ -54,9 +54,14 @@ void SetOptionCommand(std::string& rest) {
         HashOptionCommand(rest);
     } else if (option == "PONDER") {
         NextWord(rest, ' ');  // "value"
-        const std::string value = ToUpper(NextWord(rest, ' '));
-        if (value == "TRUE") PonderOption.store(true, std::memory_order_relaxed);
-        if (value == "FALSE") PonderOption.store(false, std::memory_order_relaxed);
+        const std::string word = NextWord(rest, ' ');
+        const std::string value = ToUpper(word);
+        if (value == "TRUE")
+            PonderOption.store(true, std::memory_order_relaxed);
+        else if (value == "FALSE")
+            PonderOption.store(false, std::memory_order_relaxed);
+        else
+            Diagnose("setoption: Ponder value '" + word + "' is refused; it takes true or false");
     } else if (option == "UCI_LIMITSTRENGTH") {
         LimitStrengthOptionCommand(rest);
     } else if (option == "UCI_ELO") {
@@ -109,7 +114,8 @@ void NewGameCommand() {
 }
 
 bool HandleCommand(const std::string& line) {
-    std::string rest = line;
+    // Controllers may put any run of spaces and tabs between words and around them.
+    std::string rest = SingleSpaced(line);
     const std::string command = ToUpper(NextWord(rest, ' '));
     if (command == "QUIT" || command == "EXIT") return false;
     if (command == "UCI") {
@@ -131,17 +137,20 @@ bool HandleCommand(const std::string& line) {
         PonderSearch.store(false, std::memory_order_relaxed);
     } else if (command == "STOP") {
         StopFlag.store(true, std::memory_order_relaxed);
-    } else if (command == "TEST") {
-        if (!SearchRunning()) {
+    } else if (command == "TEST" || command == "PERFT" || command == "BENCH" || command == "EVAL") {
+        // These use the board and the tables that a running search owns.
+        if (SearchRunning()) {
+            Diagnose(ToLower(command) + ": refused while a search runs; send stop first");
+        } else if (command == "TEST") {
             ClearOrdering();
             PerftTest(6, StartFen);
+        } else if (command == "PERFT") {
+            PerftCommand(rest);
+        } else if (command == "BENCH") {
+            BenchCommand(rest);
+        } else {
+            EvalCommand(rest);
         }
-    } else if (command == "PERFT") {
-        if (!SearchRunning()) PerftCommand(rest);
-    } else if (command == "BENCH") {
-        if (!SearchRunning()) BenchCommand(rest);
-    } else if (command == "EVAL") {
-        if (!SearchRunning()) EvalCommand(rest);
     }
     return true;
 }

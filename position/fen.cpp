@@ -203,9 +203,13 @@ Move LegalMoveOfText(const std::string& text) {
 void PositionCommand(std::string& rest) {
     const std::string word = ToUpper(NextWord(rest, ' '));
     if (word == "FEN") {
-        // Always six words, whatever follows: a short FEN takes the next words as its fields.
+        // At most six words, ending at "moves": a FEN without its counters (as EPD gives
+        // them) is still followed by its moves, and the missing fields read as absent.
         std::string fen = NextWord(rest, ' ');
-        for (int field = 2; field <= 6; ++field) fen.append(" ").append(NextWord(rest, ' '));
+        for (int field = 2; field <= 6 && !rest.empty(); ++field) {
+            if (ToUpper(std::string_view(rest).substr(0, rest.find(' '))) == "MOVES") break;
+            fen.append(" ").append(NextWord(rest, ' '));
+        }
         if (!LoadFen(fen)) RefusePosition("cannot set up the FEN '", fen, "'");
     } else if (word == "STARTPOS") {
         LoadFen(StartFen);

@@ -33,7 +33,7 @@ void RecordGameMove(Move move);
 // it; NoMove for a text that is no legal move here. Uses ply 0's move list.
 Move LegalMoveOfText(const std::string& text);
 
-// POSITION [STARTPOS | FEN <six words>] [moves ...]. A move that is malformed, matches
-// no generated move or leaves the mover's king attacked, or a FEN that cannot be
-// loaded, is diagnosed and ends the process with status 1.
+// POSITION [STARTPOS | FEN <up to six words, ending at "moves">] [moves ...]. A move
+// that is malformed, matches no generated move or leaves the mover's king attacked, or a
+// FEN that cannot be loaded, is diagnosed and ends the process with status 1.
 void PositionCommand(std::string& rest);

@@ -72,7 +72,10 @@ std::vector<std::string> GarbageLines(std::size_t count, std::size_t maxLength, 
             do c = char(random() % 256);
             while (c == '\n' || c == '\r');
         }
-        std::string first = line.substr(0, line.find(' '));
+        // Words are cut at spaces and tabs, leading ones dropped.
+        const std::size_t start = line.find_first_not_of(" \t");
+        std::string first =
+            start == std::string::npos ? "" : line.substr(start, line.find_first_of(" \t", start) - start);
         for (char& c : first)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         if (Commands.count(first) == 0) lines.push_back(line);
@@ -149,16 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         TrailingCase{"SetoptionWithoutName",
                      "setoption\nsetoption name\nsetoption \xff\xfe\nisready\nquit\n",
                      {"readyok"}},
-        TrailingCase{"PonderWithoutValue",
-                     "setoption name Ponder\nsetoption name Ponder value\nisready\nquit\n",
-                     {"readyok"}},
         TrailingCase{"ClearWithoutHash",
                      "setoption name Clear\nsetoption name Clear Hash now\nisready\nquit\n",
                      {"readyok"}},
         TrailingCase{"OnlyControlBytes",
                      std::string("\x01\x02\x03\t\x00\x1b[2J\nisready\nquit\n", 22),
                      {"readyok"}},
-        TrailingCase{"TabIsNoSeparator", "isready\tnow\nquit\n", {}}),
+        TrailingCase{"AfterATab", "isready\tnow\nquit\n", {"readyok"}}),
     [](const ::testing::TestParamInfo<TrailingCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -385,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"HashValueJustBeyond32Bits", "setoption name Hash value 4294967297", true},
                       OptionCase{"HashValueOfControlBytes", "setoption name Hash value \x01\x02", true},
                       OptionCase{"HashTwiceInOneLine", "setoption name Hash value 8 value 16", false},
-                      OptionCase{"PonderValueOfDigits", "setoption name Ponder value 1", false},
+                      OptionCase{"PonderValueOfDigits", "setoption name Ponder value 1", true},
+                      OptionCase{"PonderValueNo", "setoption name Ponder value no", true},
+                      OptionCase{"PonderWithoutValueWord", "setoption name Ponder", true},
+                      OptionCase{"PonderWithoutValue", "setoption name Ponder value", true},
                       OptionCase{"ThreadsValueOne", "setoption name Threads value 1", false},
                       OptionCase{"ThreadsInOtherCase", "SETOPTION NAME threads VALUE 1", false},
                       OptionCase{"ThreadsValueTwo", "setoption name Threads value 2", true},

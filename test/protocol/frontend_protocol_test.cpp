@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"AnyCase", "IsReady\nISREADY\nisready\nQuit\n", {"readyok", "readyok", "readyok"}},
         LineCase{"UciInMixedCase", "Uci\nquit\n", UciReply},
-        LineCase{"LeadingSpaceIgnored", " isready\n quit\nisready\nquit\n", {"readyok"}},
+        LineCase{"LeadingBlanksDropped",
+                 " isready\n\tisready\n \t quit \nisready\nquit\n",
+                 {"readyok", "readyok"}},
         LineCase{"UnknownIgnored", "hello\nxyzzy 1 2\n\n\nisready\nquit\n", {"readyok"}},
         LineCase{"CrLf", "isready\r\nisready\r\nquit\r\n", {"readyok", "readyok"}},
         LineCase{"LoneCrSplitsLines", "isready\risready\rquit\r", {"readyok", "readyok"}},
@@ -75,8 +77,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "setoption name Ponder value false\nsetoption name ponder value TRUE\n"
                  "setoption name Ponder value yes\nsetoption name Foo value 3\nisready\nquit\n",
                  {"readyok"}},
-        LineCase{"LastLineWithoutEnd", "isready", {"readyok"}}),
+        LineCase{"LastLineWithoutEnd", "isready", {"readyok"}},
+        LineCase{"UciAmongBlanks", "\t uci  \t\nquit\n", UciReply}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
+
+// Every command family takes its words cut at any run of spaces and tabs, with blanks
+// before the first word and after the last: each line here is answered as its
+// single-spaced form would be.
+struct BlanksCase {
+    const char* name;
+    const char* input;
+    const char* answer;  // the start of a line that must come
+};
+class BlanksBetweenWords : public ::testing::TestWithParam<BlanksCase> {};
+
+TEST_P(BlanksBetweenWords, SeparateWordsLikeOneSpace) {
+    const BlanksCase& c = GetParam();
+    // End of input lets a search with a limit finish and answer (quit would not).
+    const EngineRun run = RunEngine(std::string(c.input) + "\n", 60s);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.standardError, "") << c.name;
+    std::string transcript;
+    bool found = false;
+    for (const std::string& l : run.lines) {
+        transcript += l + "\n";
+        found = found || l.rfind(c.answer, 0) == 0;
+    }
+    EXPECT_TRUE(found) << c.name << ": no line starts with '" << c.answer << "'\n" << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BlanksBetweenWords,
+    ::testing::Values(
+        BlanksCase{"GoDepthAfterTwoSpaces", "go  depth 3", "bestmove "},
+        BlanksCase{"GoAfterALeadingSpace", " go depth 3", "bestmove "},
+        BlanksCase{"GoWithTabs", "go\tdepth\t3", "bestmove "},
+        BlanksCase{"GoInfiniteThenStop", "go \t infinite \nisready\n\tstop\t", "bestmove "},
+        BlanksCase{"GoPonderThenPonderhit", "go\tponder  depth 2\n  ponderhit ", "bestmove "},
+        BlanksCase{"PositionMovesAfterTwoSpaces", "position startpos  moves e2e4\nperft 2",
+                   "Nodes searched: 600"},
+        BlanksCase{"PositionWithTabsEverywhere",
+                   "\tposition\tfen \t4k3/8/8/8/8/8/8/4K1N1  w\t-\t-\t0  1\tmoves\t\tg1f3  \nperft\t1",
+                   "Nodes searched: 5"},
+        BlanksCase{"SetoptionWithRunsOfBlanks", "setoption  name\tMultiPV \t value  2\ngo depth 2",
+                   "info depth 2 multipv 2"},
+        BlanksCase{"ClearHashWithTwoSpaces", "setoption name  Clear   Hash\nperft 1", "Nodes searched: 20"},
+        BlanksCase{"UcinewgameWithTabs", "position startpos moves e2e4\n\tucinewgame\t\nperft 1",
+                   "Nodes searched: 20"},
+        BlanksCase{"PerftWithTabs", "\tperft\t\t2 ", "Nodes searched: 400"},
+        BlanksCase{"EvalAfterBlanks", "  eval\t", "Evaluation: "}),
+    [](const ::testing::TestParamInfo<BlanksCase>& p) { return std::string(p.param.name); });
 
 TEST(Frontend, EndOfInputEndsTheProcessPromptly) {
     const auto start = std::chrono::steady_clock::now();

@@ -106,9 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"UpperCaseMoves", "position startpos moves E2E4 E7E5", 3, "24825", 29},
         PerftCase{"FifthLetterNotAPromotion", "position startpos moves e2e4x e7e5k", 3, "24825", 29},
         PerftCase{"WordAfterThePositionIsSkipped", "position startpos anything e2e4 e7e5", 3, "24825", 29},
-        PerftCase{"FourFieldFenTakesTwoWordsAsFields",
+        PerftCase{"FourFieldFenIsFollowedByItsMoves",
                   "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3", 3,
-                  "9748", 20},
+                  "23193", 29},
+        PerftCase{"FiveFieldFenIsFollowedByItsMoves",
+                  "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 moves e2e4 e7e5 g1f3", 3,
+                  "23193", 29},
+        PerftCase{"SixFieldFenIsFollowedByItsMoves",
+                  "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5 g1f3", 3,
+                  "23193", 29},
+        PerftCase{"SpacesAndTabsBetweenAndAroundTheWords",
+                  " \tposition  fen\trnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR   w KQkq\t\t-  moves e2e4 \t "
+                  "e7e5  "
+                  "g1f3 \t",
+                  3, "23193", 29},
         PerftCase{"NoPositionWordGoesOnFromTheCurrentPosition",
                   "position startpos moves e2e4\nposition xyz moves e7e5", 3, "24825", 29},
         PerftCase{"NewGameAfterAGame", "position startpos moves e2e4 e7e5 g1f3\nucinewgame", 4, "197281", 20},
@@ -140,9 +151,15 @@ TEST(Position, PerftReportListsEveryRootMoveInGenerationOrder) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(Position, PerftWithoutAGoodDepthSaysNothing) {
-    const EngineRun run = RunEngine("perft 0\nperft 21\nperft x\nperft\nperft -1\nisready\nquit\n");
+TEST(Position, PerftWithoutAGoodDepthIsDiagnosedAndCountsNothing) {
+    const EngineRun run = RunEngine("perft 0\nperft 21\nperft abc\nperft\nperft -1\nisready\nquit\n");
     EXPECT_EQ(run.lines, (std::vector<std::string>{Banner, "readyok"}));
+    EXPECT_EQ(run.standardError,
+              "kovrant: perft: depth '0' is refused; it takes 1 to 20\n"
+              "kovrant: perft: depth '21' is refused; it takes 1 to 20\n"
+              "kovrant: perft: depth 'abc' is refused; it takes 1 to 20\n"
+              "kovrant: perft: depth '' is refused; it takes 1 to 20\n"
+              "kovrant: perft: depth '-1' is refused; it takes 1 to 20\n");
     EXPECT_EQ(run.status, 0);
 }
 
@@ -154,22 +171,33 @@ TEST(Position, PerftLeavesThePositionAsItWas) {
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "Nodes searched: 600"), run.lines.end());
 }
 
-TEST(Position, PerftIsRefusedDuringASearch) {
+TEST(Position, BoardCommandsAreRefusedDuringASearch) {
+    // perft, test, bench and eval would use the board that the search owns.
     EngineProcess engine;
     engine.Send("position startpos moves e2e4");
     engine.Send("go infinite");
-    engine.Send("perft 3");
+    for (const char* command : {"perft 3", "test", "bench", "eval"}) engine.Send(command);
     engine.Send("isready");
     ASSERT_TRUE(engine.WaitForLine("readyok", 10s)) << engine.Transcript();
     engine.Send("stop");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 10s)) << engine.Transcript();
     engine.Send("perft 2");
     ASSERT_TRUE(engine.WaitForLine("Nodes searched: 600", 10s)) << engine.Transcript();
+    for (const std::string& l : engine.Lines()) {
+        EXPECT_NE(l.rfind("Evaluation", 0), 0u) << engine.Transcript();
+        EXPECT_NE(l.rfind("Nodes/second", 0), 0u) << engine.Transcript();
+        EXPECT_NE(l.rfind("Depth=", 0), 0u) << engine.Transcript();
+    }
     const std::vector<std::string> lines = engine.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("Nodes searched", 0) == 0; }),
               1)
         << engine.Transcript();
+    EXPECT_EQ(engine.StandardError(),
+              "kovrant: perft: refused while a search runs; send stop first\n"
+              "kovrant: test: refused while a search runs; send stop first\n"
+              "kovrant: bench: refused while a search runs; send stop first\n"
+              "kovrant: eval: refused while a search runs; send stop first\n");
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(10s), 0);
 }
@@ -221,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"RankNine", "position startpos moves e2e9"},
         RefusedCase{"RankZero", "position startpos moves e0e4"},
         RefusedCase{"Dash", "position startpos moves e2-e4"},
-        RefusedCase{"EmptyWordBetweenTwoSpaces", "position startpos moves e2e4  e7e5"},
+        RefusedCase{"IllegalMoveAfterTwoSpaces", "position startpos moves e2e4  e7e4"},
         // FENs that cannot be searched.
         RefusedCase{"NineSquaresInARank", "position fen 4k3/8/8/8/8/8/8/4K4 w - - 0 1"},
         RefusedCase{"NoBlackKing", "position fen 8/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2"},

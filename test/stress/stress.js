@@ -577,9 +577,11 @@ const Sequences = {
         e.CheckCleanExit(1);
         if (e.answered !== e.searches.length)
             throw new Fault('missing-bestmove', 'the search stopped by a refused position did not answer');
-        const own = () => e.stderr.split('\n').filter((l) => l !== '' && !/^[0-9a-f]{4}:(err|fixme|warn|trace):/.test(l));
+        // (wine writes lines of its own there, which are not the engine's, and an earlier
+        // sequence's refused board command left its own line)
+        const own = () => e.stderr.split('\n').filter((l) => l !== '' && !/^[0-9a-f]{4}:(err|fixme|warn|trace):/.test(l) &&
+            !/^kovrant: (test|perft|bench|eval): refused while a search runs/.test(l));
         await e.WaitUntil(() => own().length > 0 && e.stderr.endsWith('\n'), t.exit, 'protocol', 'the diagnostic on standard error');
-        // (wine writes lines of its own there, which are not the engine's)
         if (own().length !== 1 || !own()[0].startsWith('kovrant: position: '))
             throw new Fault('protocol', `standard error is not one diagnostic line: ${JSON.stringify(own())}`);
     },
@@ -604,8 +606,12 @@ const Sequences = {
     // TEST during a search is refused; the search is not disturbed.
     async 'test-during-search'(e, rng, t) {
         e.Go(SetPosition(e, MakePosition(rng)), 'infinite', true);
-        e.Send(rng.Pick(['test', 'perft 3', 'bench', 'eval']));
+        const command = rng.Pick(['test', 'perft 3', 'bench', 'eval']);
+        const said = e.stderr.split(`kovrant: ${command.split(' ')[0]}: refused while a search runs`).length;
+        e.Send(command);
         await e.Ready(t.ready);
+        await e.WaitUntil(() => e.stderr.split(`kovrant: ${command.split(' ')[0]}: refused while a search runs`).length > said,
+            t.ready, 'protocol', `the refusal of ${command} on standard error`);
         e.Release();
         e.Send('stop');
         await e.WaitAnswered(t.answer);

@@ -36,6 +36,23 @@ INSTANTIATE_TEST_SUITE_P(Words, NextWordCases,
                                                     "rnbqkbnr", "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
                                            WordCase{"//", '/', "", "/"}));
 
+TEST(Words, SingleSpacedCutsAtRunsOfSpacesAndTabs) {
+    struct Case {
+        const char* line;
+        const char* words;
+    };
+    for (const Case& c :
+         {Case{"go depth 3", "go depth 3"}, Case{"go  depth   3", "go depth 3"},
+          Case{" go depth 3", "go depth 3"}, Case{"go\tdepth\t3", "go depth 3"},
+          Case{"\t debug \t on \t", "debug on"}, Case{"  \t ", ""}, Case{"", ""}, Case{"isready", "isready"},
+          Case{"position fen 8/8/8 w  -\t- 0 1", "position fen 8/8/8 w - - 0 1"},
+          Case{"a\x01 \xff"
+               "b",
+               "a\x01 \xff"
+               "b"}})
+        EXPECT_EQ(SingleSpaced(c.line), c.words) << "'" << c.line << "'";
+}
+
 TEST(Words, CaseChangesTouchAsciiLettersOnly) {
     EXPECT_EQ(ToUpper("go Depth 3 \xe9z"), "GO DEPTH 3 \xe9Z");
     EXPECT_EQ(ToLower("WTIME 1000 \xc9"), "wtime 1000 \xc9");
