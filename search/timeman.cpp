@@ -33,7 +33,10 @@ void ComputeTimeBudget(bool ponder) {
     const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : 30;
     const long long remaining = std::max(clock - 300, 0LL);
 
-    if (limits.movetime != 0) TimeBudget = Saturate((long long)limits.movetime - 300);
+    // The 300 ms margin, but never under half the movetime: a movetime just over the
+    // margin would leave almost nothing, less than a shorter one gets below.
+    if (limits.movetime != 0)
+        TimeBudget = Saturate(std::max((long long)limits.movetime - 300, (long long)limits.movetime / 2));
     if (remaining > 0) {
         // The share less a 500 ms reserve, but never under half the share: on a short
         // clock the reserve alone would leave nothing, and every search would end at depth 6.
