@@ -44,6 +44,10 @@ bool SearchEndsByItself();
 // The search ends only at STOP (or PONDERHIT): go infinite, or go mate with no other
 // limit while no mate short enough is proven.
 bool WaitsForController(bool mateProven);
+// With no controller left, the iteration after which a search that only STOP or PONDERHIT
+// would end answers: for go mate N one deep enough to prove that mate, else the first.
+// 0 when its own limits end it (a depth, a movetime, a clock, a node count, a strength).
+int UnattendedDepth();
 // A completed iteration's score proves a mate for the side to move in at most
 // SearchLimits.mate moves.
 bool MateLimitReached(std::int32_t score);

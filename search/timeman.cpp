@@ -11,6 +11,7 @@
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
 bool MateWhilePondering = false;
+int CompletedDepth = 0;
 
 namespace {
 
@@ -76,9 +77,17 @@ void ComputeTimeBudget(bool ponder) {
     const bool nodesSpent =
         !SearchLimits.infinite && ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
                                    (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
-    if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) {
+    if ((!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) ||
+        EndsUnattended()) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;
     }
     return false;
+}
+
+bool EndsUnattended() {
+    if (!Unattended()) return false;
+    if (MateWhilePondering) return true;
+    const int depth = UnattendedDepth();
+    return depth != 0 && CompletedDepth >= depth;
 }

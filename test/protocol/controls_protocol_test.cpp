@@ -328,6 +328,61 @@ TEST(Controls, ARefusedArgumentEndsWithAFailureStatus) {
     EXPECT_EQ(quit.lines.back(), "readyok");
 }
 
+// No controller will send STOP: a search that would wait for it still answers a searched
+// move, go mate N once the mate is proven and the others after their first iteration,
+// whether the commands are the program's arguments or standard input ends after them.
+
+constexpr const char* HangingQueen = "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1";  // d1d5 takes it for nothing
+
+struct UnattendedGo {
+    const char* name;
+    const char* fen;
+    const char* go;
+    std::set<std::string> bestmoves;
+};
+
+void PrintTo(const UnattendedGo& c, std::ostream* os) { *os << c.name; }
+
+class Unattended : public ::testing::TestWithParam<UnattendedGo> {};
+
+TEST_P(Unattended, AnswersASearchedMove) {
+    const UnattendedGo& c = GetParam();
+    const std::string position = std::string("position fen ") + c.fen;
+    const EngineRun arguments = RunEngineWithArguments({position, c.go}, 60s);
+    const EngineRun input = RunEngine(position + "\n" + c.go + "\n", 60s);
+    for (const EngineRun* run : {&arguments, &input}) {
+        const char* how = run == &arguments ? "arguments" : "input";
+        EXPECT_EQ(run->status, 0) << how;
+        EXPECT_EQ(run->standardError, "") << how;
+        ASSERT_FALSE(run->lines.empty()) << how;
+        EXPECT_EQ(run->lines.back().rfind("bestmove ", 0), 0u) << how;
+        EXPECT_EQ(c.bestmoves.count(BestmoveOf(run->lines.back())), 1u) << how << ": " << run->lines.back();
+        EXPECT_FALSE(Reports(run->lines).empty()) << how << ": no iteration before the answer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Unattended,
+    ::testing::Values(UnattendedGo{"MateInTwo", MateInTwo, "go mate 2", {"d5f6"}},
+                      UnattendedGo{"MateInThree", MateInThree, "go mate 3", {"c5c6", "c5b5", "h1h7", "c5b6"}},
+                      UnattendedGo{"InfiniteMate", MateInTwo, "go infinite mate 2", {"d5f6"}},
+                      UnattendedGo{"Infinite", HangingQueen, "go infinite", {"d1d5"}},
+                      UnattendedGo{"PlainGo", HangingQueen, "go", {"d1d5"}},
+                      UnattendedGo{"Ponder", HangingQueen, "go ponder", {"d1d5"}},
+                      UnattendedGo{"PonderClock", HangingQueen, "go ponder wtime 60000 btime 60000", {"d1d5"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, UnattendedMateSearchEndsAtItsDepthBoundWithoutAMate) {
+    // No mate in 1 here: the search stops after a few iterations instead of running on.
+    const EngineRun run = RunEngineWithArguments({"position startpos", "go mate 1"}, 60s);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(StartMoves.count(BestmoveOf(run.lines.back())), 1u) << run.lines.back();
+    int deepest = 0;
+    for (const Report& r : Reports(run.lines)) deepest = std::max(deepest, r.depth);
+    EXPECT_EQ(deepest, 5);
+}
+
 // ---------------------------------------------------------------------------
 // Limited strength
 

@@ -506,8 +506,8 @@ INSTANTIATE_TEST_SUITE_P(Search, EndOfInput,
                                            EndCase{"InfiniteIsStopped", "go infinite", 0},
                                            EndCase{"PlainGoIsStopped", "go", 0},
                                            EndCase{"PonderIsStopped", "go ponder wtime 60000 btime 60000", 0},
-                                           EndCase{"PonderDepthIsStopped", "go ponder depth 2", 0},
-                                           EndCase{"InfiniteDepthIsStopped", "go infinite depth 3", 0}),
+                                           EndCase{"PonderDepthFinishes", "go ponder depth 2", 2},
+                                           EndCase{"InfiniteDepthFinishes", "go infinite depth 3", 3}),
                          [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 class HeldAnswer : public ::testing::TestWithParam<const char*> {};
