@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -425,6 +426,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitedGo{"PonderThenPonderhit", "go ponder wtime 2000 btime 2000", "ponderhit"},
                       LimitedGo{"PonderThenStop", "go ponder wtime 2000 btime 2000", "stop"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, LimitedEnginesStartedTogetherChooseApart) {
+    // Engines started in the same moment must not share their random choices: at 1350
+    // each of these positions has about four likely answers, so four engines agreeing on
+    // all six by chance is a matter of about one in 10^10.
+    const std::vector<std::string> positions = {"", "e2e4", "d2d4", "e2e4 e7e5", "d2d4 d7d5", "e2e4 c7c5"};
+    std::vector<std::unique_ptr<EngineProcess>> engines;
+    for (int i = 0; i < 4; ++i) engines.push_back(std::make_unique<EngineProcess>());
+    for (auto& engine : engines) {
+        engine->Send("setoption name UCI_LimitStrength value true");
+        engine->Send("setoption name UCI_Elo value 1350");
+        for (const std::string& moves : positions) {
+            engine->Send(moves.empty() ? "position startpos" : "position startpos moves " + moves);
+            engine->Send("go nodes 50000");
+        }
+    }
+    std::set<std::string> choices;
+    for (auto& engine : engines) {
+        std::string sequence;
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            ASSERT_TRUE(engine->WaitForPrefix("bestmove ", Answer)) << engine->Transcript();
+            sequence += BestmoveOf(engine->LastMatch()) + " ";
+        }
+        choices.insert(sequence);
+        engine->Send("quit");
+        EXPECT_EQ(engine->WaitForExit(Answer), 0);
+    }
+    EXPECT_GT(choices.size(), 1u) << "every engine chose " << *choices.begin();
+}
 
 TEST(Controls, EloOutOfRangeIsRefused) {
     for (const std::string value : {"1349", "1901", "strong", "-5", ""}) {
