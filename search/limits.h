@@ -39,7 +39,7 @@ void ResetSearchLimits();
 // that is not a decimal integer is diagnosed and leaves its field as it was.
 void ReadGoLimits(std::string& rest);
 // True when the running search ends by itself: a depth, movetime, clock or node limit,
-// no infinite, not pondering. The command loop waits for such a search at end of input.
+// no infinite, not pondering. Such a search needs no controller to answer.
 bool SearchEndsByItself();
 // The search ends only at STOP (or PONDERHIT): go infinite, or go mate with no other
 // limit while no mate short enough is proven.
