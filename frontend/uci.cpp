@@ -156,13 +156,14 @@ bool HandleCommand(const std::string& line) {
 }
 
 int RunCommandLines(int count, const char* const* lines) {
+    // No controller will send STOP or PONDERHIT: a search that would wait for them
+    // answers once it has a searched move, as at the end of input.
+    ControllerGone.store(true, std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
         const std::string line = lines[i];
         if (!HandleCommand(line)) break;
-        // Each GO is answered before the next line is taken. No controller will send
-        // STOP, so a search that would wait for it is stopped, as at the end of input.
+        // Each GO is answered before the next line is taken.
         if (SearchThreadId != 0) {
-            if (!SearchEndsByItself()) StopFlag.store(true, std::memory_order_relaxed);
             WaitForThread(SearchThreadId);
             SearchThreadId = 0;
         }
@@ -175,9 +176,9 @@ void CommandLoop() {
         const std::string line = ReadLine();
         if (line.empty() && InputEnded) {
             // The controller has gone: a search that ends by itself may finish and
-            // answer; one that would wait for STOP is stopped.
+            // answer; one that would wait for STOP answers once it has a searched move.
             if (SearchRunning()) {
-                if (!SearchEndsByItself()) StopFlag.store(true, std::memory_order_relaxed);
+                ControllerGone.store(true, std::memory_order_relaxed);
                 WaitForThread(SearchThreadId);
                 SearchThreadId = 0;
             }

@@ -1,9 +1,10 @@
 // platform/platform.h: everything that differs between the Linux and the Windows builds.
-// Each function is defined once per system, in posix.cpp or win32.cpp; no other file
-// asks which system it is built for.
+// Each function is defined once per system, in posix.cpp or win32.cpp (but for the one
+// inline helper both share); no other file asks which system it is built for.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // Console set-up before the first line: binary standard input, the standard-output
 // handle the reply lines go to, and no signal on a closed pipe.
@@ -28,8 +29,23 @@ void FlushOutput();
 // A monotonic clock in microseconds from an arbitrary origin.
 std::int64_t ClockMicros();
 
-// Seed for the random generator, read from the clock at start-up.
+// Seed for the random generator at start-up: the finest clocks the system has, mixed
+// with the process id and a count of the calls, so that engines started at the same
+// moment, and two calls in a row, draw differently.
 std::uint32_t ClockSeed();
+
+// The seed's ingredients stirred together: every bit of each word moves about half the
+// bits of the result (the 64-bit finaliser of a splittable generator, folded to 32 bits).
+inline std::uint32_t MixSeed(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (const std::uint64_t word : {a, b, c, d}) {
+        h += word + 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    return std::uint32_t(h ^ (h >> 32));
+}
 
 // The decimal separator of printed real numbers.
 char DecimalSeparator();

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -56,7 +57,14 @@ std::int64_t ClockMicros() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::uint32_t ClockSeed() { return std::uint32_t(::time(nullptr)); }
+std::uint32_t ClockSeed() {
+    static std::atomic<std::uint64_t> calls{0};
+    using namespace std::chrono;
+    const auto steady = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    const auto wall = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return MixSeed(std::uint64_t(steady), std::uint64_t(wall), std::uint64_t(::getpid()),
+                   calls.fetch_add(1, std::memory_order_relaxed));
+}
 
 char DecimalSeparator() { return '.'; }
 

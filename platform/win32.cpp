@@ -1,6 +1,7 @@
 // platform/win32.cpp: the Windows side of the platform layer (32-bit console program).
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,9 +110,16 @@ std::int64_t ClockMicros() {
 }
 
 std::uint32_t ClockSeed() {
+    // No std::random_device here: some run-times of this compiler give the same numbers
+    // in every process.
+    static std::atomic<std::uint64_t> calls{0};
     LARGE_INTEGER counter;
-    if (QueryPerformanceCounter(&counter)) return std::uint32_t(counter.QuadPart);
-    return std::uint32_t(GetTickCount());
+    if (!QueryPerformanceCounter(&counter)) counter.QuadPart = GetTickCount();
+    FILETIME wall;
+    GetSystemTimeAsFileTime(&wall);
+    return MixSeed(std::uint64_t(counter.QuadPart),
+                   (std::uint64_t(wall.dwHighDateTime) << 32) | wall.dwLowDateTime, GetCurrentProcessId(),
+                   calls.fetch_add(1, std::memory_order_relaxed));
 }
 
 char DecimalSeparator() {

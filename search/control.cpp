@@ -5,4 +5,5 @@ std::atomic<bool> StopFlag{false};
 std::atomic<bool> PonderSearch{false};
 std::atomic<bool> PonderOption{true};
 std::atomic<bool> SearchAnswered{false};
+std::atomic<bool> ControllerGone{false};
 ThreadId SearchThreadId = 0;

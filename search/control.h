@@ -17,6 +17,10 @@ extern std::atomic<bool> StopFlag;        // written by STOP and the search's ow
 extern std::atomic<bool> PonderSearch;    // written by GO (ponder) and PONDERHIT; read by the search
 extern std::atomic<bool> PonderOption;    // written by SETOPTION Ponder; read when bestmove is written
 extern std::atomic<bool> SearchAnswered;  // written by the search; cleared by GO; read by the loop
+// No controller will send STOP or PONDERHIT any more: the commands come from the program's
+// arguments, or standard input has ended. Raised by the command loop, never cleared; a
+// search that would wait for those commands then answers once it has a searched move.
+extern std::atomic<bool> ControllerGone;
 // The search thread that the last GO started; 0 when none is known to run. Written and
 // read by the command loop's thread only.
 extern ThreadId SearchThreadId;
@@ -24,3 +28,4 @@ extern ThreadId SearchThreadId;
 // The readers every part of the search uses.
 inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
 inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }
+inline bool Unattended() { return ControllerGone.load(std::memory_order_relaxed); }

@@ -117,6 +117,15 @@ bool WaitsForController(bool mateProven) {
     return SearchLimits.mate != 0 && !HasEndingLimit() && !mateProven;
 }
 
+int UnattendedDepth() {
+    const SearchLimitsRecord& l = SearchLimits;
+    if (SearchEndsByItself() || l.depth != 0 || l.strength.active) return 0;
+    // A mate in N is a line of 2N - 1 plies; four more leave room for the reductions and
+    // the pruning that can hide a quiet mating move at its nominal depth.
+    if (l.mate != 0) return 2 * l.mate + 3;
+    return 1;
+}
+
 bool MateLimitReached(std::int32_t score) {
     return SearchLimits.mate != 0 && score > MateThreshold && (Infinity - score) / 2 <= SearchLimits.mate;
 }

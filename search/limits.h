@@ -39,11 +39,15 @@ void ResetSearchLimits();
 // that is not a decimal integer is diagnosed and leaves its field as it was.
 void ReadGoLimits(std::string& rest);
 // True when the running search ends by itself: a depth, movetime, clock or node limit,
-// no infinite, not pondering. The command loop waits for such a search at end of input.
+// no infinite, not pondering. Such a search needs no controller to answer.
 bool SearchEndsByItself();
 // The search ends only at STOP (or PONDERHIT): go infinite, or go mate with no other
 // limit while no mate short enough is proven.
 bool WaitsForController(bool mateProven);
+// With no controller left, the iteration after which a search that only STOP or PONDERHIT
+// would end answers: for go mate N one deep enough to prove that mate, else the first.
+// 0 when its own limits end it (a depth, a movetime, a clock, a node count, a strength).
+int UnattendedDepth();
 // A completed iteration's score proves a mate for the side to move in at most
 // SearchLimits.mate moves.
 bool MateLimitReached(std::int32_t score);

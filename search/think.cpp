@@ -66,6 +66,7 @@ void SearchThread() {
     NodeCount = 0;
     LastNps = 0;
     MateWhilePondering = false;
+    CompletedDepth = 0;
 
     // 4. Root list: legal moves first, in random order
     PlyState& root = PlyStack[0];
@@ -125,6 +126,7 @@ void SearchThread() {
         StorePv(s, std::uint8_t(d), line);
         const std::int64_t elapsed = ElapsedMs();
         best = line;
+        CompletedDepth = d;
         // Under go mate only a mate short enough ends the search: a deeper iteration
         // may still shorten a longer one.
         if (MateLimitReached(s)) mateProven = true;
@@ -133,6 +135,7 @@ void SearchThread() {
             MateWhilePondering = true;
         }
         if (SearchLimits.depth != 0 && d >= SearchLimits.depth) break;
+        if (EndsUnattended()) break;
         // A limited strength deepens no further once its nodes are spent, also while
         // pondering or under go infinite, which then hold the answer as at a depth limit.
         if (strength.active && NodeCount >= strength.nodes) break;
@@ -144,8 +147,8 @@ void SearchThread() {
     }
 
     // A ponder or infinite search that ended by itself answers only when the
-    // controller asks: STOP, or PONDERHIT for a ponder search.
-    while (!Stopped() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
+    // controller asks: STOP, or PONDERHIT for a ponder search; at once when there is none.
+    while (!Stopped() && !Unattended() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
 
     // A limited strength plays one of the last completed iteration's lines, not always
     // the best.

@@ -11,6 +11,7 @@
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
 bool MateWhilePondering = false;
+int CompletedDepth = 0;
 
 namespace {
 
@@ -33,7 +34,10 @@ void ComputeTimeBudget(bool ponder) {
     const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : 30;
     const long long remaining = std::max(clock - 300, 0LL);
 
-    if (limits.movetime != 0) TimeBudget = Saturate((long long)limits.movetime - 300);
+    // The 300 ms margin, but never under half the movetime: a movetime just over the
+    // margin would leave almost nothing, less than a shorter one gets below.
+    if (limits.movetime != 0)
+        TimeBudget = Saturate(std::max((long long)limits.movetime - 300, (long long)limits.movetime / 2));
     if (remaining > 0) {
         // The share less a 500 ms reserve, but never under half the share: on a short
         // clock the reserve alone would leave nothing, and every search would end at depth 6.
@@ -73,9 +77,17 @@ void ComputeTimeBudget(bool ponder) {
     const bool nodesSpent =
         !SearchLimits.infinite && ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
                                    (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
-    if (!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) {
+    if ((!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) ||
+        EndsUnattended()) {
         StopFlag.store(true, std::memory_order_relaxed);
         return true;
     }
     return false;
+}
+
+bool EndsUnattended() {
+    if (!Unattended()) return false;
+    if (MateWhilePondering) return true;
+    const int depth = UnattendedDepth();
+    return depth != 0 && CompletedDepth >= depth;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -328,6 +329,61 @@ TEST(Controls, ARefusedArgumentEndsWithAFailureStatus) {
     EXPECT_EQ(quit.lines.back(), "readyok");
 }
 
+// No controller will send STOP: a search that would wait for it still answers a searched
+// move, go mate N once the mate is proven and the others after their first iteration,
+// whether the commands are the program's arguments or standard input ends after them.
+
+constexpr const char* HangingQueen = "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1";  // d1d5 takes it for nothing
+
+struct UnattendedGo {
+    const char* name;
+    const char* fen;
+    const char* go;
+    std::set<std::string> bestmoves;
+};
+
+void PrintTo(const UnattendedGo& c, std::ostream* os) { *os << c.name; }
+
+class Unattended : public ::testing::TestWithParam<UnattendedGo> {};
+
+TEST_P(Unattended, AnswersASearchedMove) {
+    const UnattendedGo& c = GetParam();
+    const std::string position = std::string("position fen ") + c.fen;
+    const EngineRun arguments = RunEngineWithArguments({position, c.go}, 60s);
+    const EngineRun input = RunEngine(position + "\n" + c.go + "\n", 60s);
+    for (const EngineRun* run : {&arguments, &input}) {
+        const char* how = run == &arguments ? "arguments" : "input";
+        EXPECT_EQ(run->status, 0) << how;
+        EXPECT_EQ(run->standardError, "") << how;
+        ASSERT_FALSE(run->lines.empty()) << how;
+        EXPECT_EQ(run->lines.back().rfind("bestmove ", 0), 0u) << how;
+        EXPECT_EQ(c.bestmoves.count(BestmoveOf(run->lines.back())), 1u) << how << ": " << run->lines.back();
+        EXPECT_FALSE(Reports(run->lines).empty()) << how << ": no iteration before the answer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Unattended,
+    ::testing::Values(UnattendedGo{"MateInTwo", MateInTwo, "go mate 2", {"d5f6"}},
+                      UnattendedGo{"MateInThree", MateInThree, "go mate 3", {"c5c6", "c5b5", "h1h7", "c5b6"}},
+                      UnattendedGo{"InfiniteMate", MateInTwo, "go infinite mate 2", {"d5f6"}},
+                      UnattendedGo{"Infinite", HangingQueen, "go infinite", {"d1d5"}},
+                      UnattendedGo{"PlainGo", HangingQueen, "go", {"d1d5"}},
+                      UnattendedGo{"Ponder", HangingQueen, "go ponder", {"d1d5"}},
+                      UnattendedGo{"PonderClock", HangingQueen, "go ponder wtime 60000 btime 60000", {"d1d5"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, UnattendedMateSearchEndsAtItsDepthBoundWithoutAMate) {
+    // No mate in 1 here: the search stops after a few iterations instead of running on.
+    const EngineRun run = RunEngineWithArguments({"position startpos", "go mate 1"}, 60s);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(StartMoves.count(BestmoveOf(run.lines.back())), 1u) << run.lines.back();
+    int deepest = 0;
+    for (const Report& r : Reports(run.lines)) deepest = std::max(deepest, r.depth);
+    EXPECT_EQ(deepest, 5);
+}
+
 // ---------------------------------------------------------------------------
 // Limited strength
 
@@ -370,6 +426,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitedGo{"PonderThenPonderhit", "go ponder wtime 2000 btime 2000", "ponderhit"},
                       LimitedGo{"PonderThenStop", "go ponder wtime 2000 btime 2000", "stop"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Controls, LimitedEnginesStartedTogetherChooseApart) {
+    // Engines started in the same moment must not share their random choices: at 1350
+    // each of these positions has about four likely answers, so four engines agreeing on
+    // all six by chance is a matter of about one in 10^10.
+    const std::vector<std::string> positions = {"", "e2e4", "d2d4", "e2e4 e7e5", "d2d4 d7d5", "e2e4 c7c5"};
+    std::vector<std::unique_ptr<EngineProcess>> engines;
+    for (int i = 0; i < 4; ++i) engines.push_back(std::make_unique<EngineProcess>());
+    for (auto& engine : engines) {
+        engine->Send("setoption name UCI_LimitStrength value true");
+        engine->Send("setoption name UCI_Elo value 1350");
+        for (const std::string& moves : positions) {
+            engine->Send(moves.empty() ? "position startpos" : "position startpos moves " + moves);
+            engine->Send("go nodes 50000");
+        }
+    }
+    std::set<std::string> choices;
+    for (auto& engine : engines) {
+        std::string sequence;
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            ASSERT_TRUE(engine->WaitForPrefix("bestmove ", Answer)) << engine->Transcript();
+            sequence += BestmoveOf(engine->LastMatch()) + " ";
+        }
+        choices.insert(sequence);
+        engine->Send("quit");
+        EXPECT_EQ(engine->WaitForExit(Answer), 0);
+    }
+    EXPECT_GT(choices.size(), 1u) << "every engine chose " << *choices.begin();
+}
 
 TEST(Controls, EloOutOfRangeIsRefused) {
     for (const std::string value : {"1349", "1901", "strong", "-5", ""}) {

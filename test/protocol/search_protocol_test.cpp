@@ -223,6 +223,26 @@ TEST(Search, ClockOfOneSecondStillAnswersPromptly) {
     Quit(engine);
 }
 
+TEST(Search, AMovetimeJustOverTheMarginSearchesNoLessThanOneUnderIt) {
+    // The budget is half the movetime here: 301 ms must search about as long as 300 ms
+    // does, not stop at once.
+    EngineProcess engine;
+    engine.Send("position startpos moves d2d4 g8f6 c2c4 e7e6");
+    for (const int movetime : {299, 300, 301, 400}) {
+        engine.Send("isready");
+        ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+        const auto start = Clock::now();
+        engine.Send("go movetime " + std::to_string(movetime));
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << movetime << "\n" << engine.Transcript();
+        const auto took = Clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(movetime / 3)) << movetime;
+        EXPECT_LT(took, std::chrono::milliseconds(movetime) + 5s) << movetime;
+        EXPECT_TRUE(std::regex_match(engine.LastMatch(), BestmoveAnswer)) << engine.LastMatch();
+        EXPECT_NE(engine.LastMatch(), "bestmove 0000");
+    }
+    Quit(engine);
+}
+
 // ---------------------------------------------------------------------------
 // Searches that wait for the controller
 
@@ -486,8 +506,8 @@ INSTANTIATE_TEST_SUITE_P(Search, EndOfInput,
                                            EndCase{"InfiniteIsStopped", "go infinite", 0},
                                            EndCase{"PlainGoIsStopped", "go", 0},
                                            EndCase{"PonderIsStopped", "go ponder wtime 60000 btime 60000", 0},
-                                           EndCase{"PonderDepthIsStopped", "go ponder depth 2", 0},
-                                           EndCase{"InfiniteDepthIsStopped", "go infinite depth 3", 0}),
+                                           EndCase{"PonderDepthFinishes", "go ponder depth 2", 2},
+                                           EndCase{"InfiniteDepthFinishes", "go infinite depth 3", 3}),
                          [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 class HeldAnswer : public ::testing::TestWithParam<const char*> {};

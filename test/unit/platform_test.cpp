@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 
 namespace {
 std::atomic<bool> Release{false};
@@ -62,6 +63,14 @@ TEST(Platform, ThreadsCanBeStartedOneAfterAnother) {
             WaitForThread(thread);
     }
     EXPECT_EQ(Runs.load(), 200);
+}
+
+TEST(Platform, ClockSeedsTakenOneAfterAnotherDiffer) {
+    // Engines started in the same second must not draw alike: the seed changes from call
+    // to call, not with the clock's seconds.
+    std::set<std::uint32_t> seeds;
+    for (int i = 0; i < 16; ++i) seeds.insert(ClockSeed());
+    EXPECT_EQ(seeds.size(), 16u);
 }
 
 TEST(Platform, ClockMicrosAdvancesWithASleep) {

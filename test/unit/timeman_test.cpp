@@ -71,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{"NoLimit", "depth 5", White, -1, 0},
                       // A given movetime or clock never leaves the search without a limit.
                       BudgetCase{"MoveTime300", "movetime 300", White, 150, 0},
+                      // Past the margin the budget keeps growing: at least half the movetime,
+                      // the movetime less the margin from 600 ms on.
+                      BudgetCase{"MoveTime299", "movetime 299", White, 149, 0},
+                      BudgetCase{"MoveTime301", "movetime 301", White, 150, 0},
+                      BudgetCase{"MoveTime400", "movetime 400", White, 200, 0},
+                      BudgetCase{"MoveTime599", "movetime 599", White, 299, 0},
+                      BudgetCase{"MoveTime600", "movetime 600", White, 300, 0},
+                      BudgetCase{"MoveTime1000", "movetime 1000", White, 700, 0},
                       BudgetCase{"MoveTime1", "movetime 1", White, 1, 0},
                       BudgetCase{"MoveTimeZero", "movetime 0", White, 1, 0},
                       BudgetCase{"MoveTimeNegative", "movetime -40", White, 1, 0},
