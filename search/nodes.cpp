@@ -97,8 +97,8 @@ inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
     const std::int64_t elapsed = ElapsedMs();
     if (TimeIsUp(elapsed)) return true;
     if (elapsed != 0) {
-        LastNps = std::int64_t(double(NodeCount) / double(elapsed) * 1000.0);
-        ReportSpeed(NodeCount, LastNps);
+        LastNps = NodesPerSecond(NodeCount, elapsed);
+        ReportSpeed(NodeCount, elapsed, LastNps);
     }
     return false;
 }

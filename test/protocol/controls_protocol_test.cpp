@@ -22,15 +22,18 @@ constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on i
 constexpr long long NodeSlack = 1024 + 256;
 
 const std::regex LineReport(
-    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv ([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*)");
+    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) time ([0-9]+) nps ([0-9]+) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv (([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*))");
 
 struct Report {
     int depth;
     int multiPv;  // 0 when the line names none
     long long nodes;
+    long long time;
+    long long nps;
     int cp;    // when not a mate
     int mate;  // moves, 0 when not a mate
     std::string move;
+    std::string pv;  // the whole line, its moves separated by spaces
 };
 
 std::vector<Report> Reports(const std::vector<std::string>& lines) {
@@ -42,9 +45,12 @@ std::vector<Report> Reports(const std::vector<std::string>& lines) {
         r.depth = std::stoi(m[1]);
         r.multiPv = m[3].matched ? std::stoi(m[3]) : 0;
         r.nodes = std::stoll(m[4]);
-        r.cp = m[6].matched ? std::stoi(m[6]) : 0;
-        r.mate = m[7].matched ? std::stoi(m[7]) : 0;
-        r.move = m[8];
+        r.time = std::stoll(m[5]);
+        r.nps = std::stoll(m[6]);
+        r.cp = m[8].matched ? std::stoi(m[8]) : 0;
+        r.mate = m[9].matched ? std::stoi(m[9]) : 0;
+        r.pv = m[10];
+        r.move = m[11];
         out.push_back(r);
     }
     return out;
