@@ -19,7 +19,7 @@ struct SearchLimitsRecord {
     std::int32_t nodes;             // 0 or less = none: stops the search as STOP at that count
     bool clockGiven;                // wtime or btime was on the line
     bool movetimeGiven;             // movetime was on the line, whatever its value
-    std::uint8_t multiPv;           // root lines to find, from the MultiPV option; 0 = one
+    std::uint8_t multiPv;           // root lines to find: MultiPV, or a strength level's own; 0 = one
     StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
     int searchMoveCount;            // 0 = every legal root move
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order

@@ -19,6 +19,7 @@
 std::int64_t NodeCount = 0;
 std::int64_t LastNps = 0;
 RootLine RootLines[MaxMultiPv + 1];
+PvLine ShownFirstLine;
 
 namespace {
 
@@ -34,6 +35,9 @@ constexpr std::int32_t NoFutilityBase = 100000;
 // take. Indexed by the move's slot number in ply 0's list (RootOrder's values).
 bool RootExcluded[SlotsPerPly + 1];
 int RootExcludedCount = 0;
+// The root search runs as a pass of a several-line iteration: the iteration reports its
+// lines once they are all found, and line 1's pass only its new best moves at once.
+bool SeveralLines = false;
 
 // Futility margins by remaining depth 1..3, in centipawns.
 constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
@@ -97,8 +101,8 @@ inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
     const std::int64_t elapsed = ElapsedMs();
     if (TimeIsUp(elapsed)) return true;
     if (elapsed != 0) {
-        LastNps = std::int64_t(double(NodeCount) / double(elapsed) * 1000.0);
-        ReportSpeed(NodeCount, LastNps);
+        LastNps = NodesPerSecond(NodeCount, elapsed);
+        ReportSpeed(NodeCount, elapsed, LastNps);
     }
     return false;
 }
@@ -515,8 +519,14 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
             bestMove = m;
             best = score;
             ExtendLine(line, local, m);
-            // With several lines the iteration reports them all, in order, once done.
-            if (SearchLimits.multiPv <= 1) ReportBestLine(depth, score, line);
+            if (!SeveralLines) {
+                ReportBestLine(depth, score, line);
+            } else if (RootExcludedCount == 0 && m != FirstMoveOf(ShownFirstLine)) {
+                // Line 1 has a new move: shown before the pass ends, so that a stop
+                // from here on answers what the controller last saw as line 1.
+                ReportBestLine(depth, score, line, 1);
+                ShownFirstLine = line;
+            }
         }
     }
 
@@ -529,6 +539,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
 }
 
 int SearchRootLines(std::uint8_t depth, int lines) {
+    SeveralLines = true;
     int done = 0;
     for (int k = 1; k <= lines; ++k) {
         RootLine& slot = RootLines[k];
@@ -549,7 +560,13 @@ int SearchRootLines(std::uint8_t depth, int lines) {
     }
     for (int i = 1; i <= SlotsPerPly; ++i) RootExcluded[i] = false;
     RootExcludedCount = 0;
+    SeveralLines = false;
     std::stable_sort(RootLines + 1, RootLines + 1 + done,
                      [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
     return done;
+}
+
+void ReportRootLines(std::uint8_t depth, int lines) {
+    for (int k = 1; k <= lines; ++k) ReportBestLine(depth, RootLines[k].score, RootLines[k].line, k);
+    ShownFirstLine = RootLines[1].line;
 }

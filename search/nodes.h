@@ -16,6 +16,13 @@ struct RootLine {
     PvLine line;
 };
 extern RootLine RootLines[MaxMultiPv + 1];  // [1..lines] best first; [0] unused
+// The line 1 a several-line search last reported: what it answers when stopped before an
+// iteration has found all its lines. Empty until the first such report.
+extern PvLine ShownFirstLine;
+// The root move of a line; NoMove for an empty line.
+inline Move FirstMoveOf(const PvLine& line) {
+    return line.words[0] == 0 ? NoMove : Move(line.words[line.words[0]]);
+}
 
 // Score of PlyStack[ply] for its side to move within alpha..beta, at the remaining
 // depth; line gets the node's principal variation. nullAllowed is false below a null
@@ -27,9 +34,13 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply);
 // One pass over the root moves in RootOrder; reports each new best line.
 std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
 // One iteration of a several-line search: a pass of the root search per line, each
-// leaving out the moves of the lines before it. Returns the number of lines completed
-// (fewer when the search was stopped), RootLines[1..n] ordered best first.
+// leaving out the moves of the lines before it. The first pass reports each new best
+// move at once as line 1. Returns the number of lines completed (fewer when the search
+// was stopped), RootLines[1..n] ordered best first.
 int SearchRootLines(std::uint8_t depth, int lines);
+// The lines of a completed several-line iteration, "multipv 1" to "multipv lines"; line 1
+// becomes ShownFirstLine.
+void ReportRootLines(std::uint8_t depth, int lines);
 // The position of ply occurred twice before, on the plies or in the game history.
 bool IsRepetition(std::uint8_t ply);
 // The poll a node runs at every 100000th node: true (and StopFlag set) when the search

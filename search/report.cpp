@@ -3,17 +3,13 @@
 
 #include <cstdlib>
 
+#include "base/clock.h"
 #include "base/console.h"
 #include "search/control.h"
 #include "search/nodes.h"
 #include "search/sortmoves.h"
 
 namespace {
-
-void AppendMoveSquares(LineBuffer& out, Move m) {
-    char text[5];
-    out.Append(std::string_view(text, std::size_t(MoveSquaresText(m, text))));
-}
 
 void AppendMove(LineBuffer& out, Move m) {
     char text[6];
@@ -29,7 +25,7 @@ void ReportCurrentMove(std::uint8_t depth, int number, Move m) {
     out.Append(" currmovenumber ");
     out.AppendInt(number);
     out.Append(" currmove ");
-    AppendMoveSquares(out, m);
+    AppendMove(out, m);
     WriteLine(out.View());
 }
 
@@ -41,22 +37,29 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, 
         out.Append(" multipv ");
         out.AppendInt(multiPv);
     }
+    const std::int64_t ms = ElapsedMs();
     out.Append(" nodes ");
     out.AppendInt(NodeCount);
+    out.Append(" time ");
+    out.AppendInt(ms);
+    out.Append(" nps ");
+    out.AppendInt(NodesPerSecond(NodeCount, ms));
     out.Append(" score ");
     AppendScoreText(out, score);
     out.Append(" pv");
     for (int w = line.words[0]; w >= 1; --w) {
         out.Append(" ");
-        AppendMoveSquares(out, Move(line.words[w]));
+        AppendMove(out, Move(line.words[w]));
     }
     WriteLine(out.View());
 }
 
-void ReportSpeed(std::int64_t nodes, std::int64_t nps) {
+void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps) {
     LineBuffer out;
     out.Append("info nodes ");
     out.AppendInt(nodes);
+    out.Append(" time ");
+    out.AppendInt(ms);
     out.Append(" nps ");
     out.AppendInt(nps);
     WriteLine(out.View());

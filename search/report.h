@@ -6,13 +6,19 @@
 #include "position/board.h"
 #include "search/score.h"
 
+// Every move of an info line is written as bestmove writes it, a promotion with its letter.
+
 // "info depth D currmovenumber N currmove M".
 void ReportCurrentMove(std::uint8_t depth, int number, Move m);
-// "info depth D [multipv K] nodes N score S pv ..."; multiPv 0: the one line of a
-// single-line search, which names no line number.
+// "info depth D [multipv K] nodes N time T nps X score S pv ...", with NodeCount and the
+// search's clock; multiPv 0: the one line of a single-line search, which names no line
+// number.
 void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0);
-// "info nodes N nps X".
-void ReportSpeed(std::int64_t nodes, std::int64_t nps);
+// "info nodes N time T nps X".
+void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps);
+// Nodes per second of nodes searched in ms milliseconds, truncated; 0 while no
+// millisecond has passed.
+inline std::int64_t NodesPerSecond(std::int64_t nodes, std::int64_t ms) { return ms > 0 ? nodes * 1000 / ms : 0; }
 // "cp N", "mate N" or "mate -N" for a root score, appended to out.
 void AppendScoreText(LineBuffer& out, std::int32_t score);
 // The answer to GO for the best line: its move, and the expected reply when the Ponder

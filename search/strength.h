@@ -24,6 +24,11 @@ StrengthPlan PlanForElo(int elo);
 // The plan the options ask for: inactive (all zero) unless UCI_LimitStrength is on.
 StrengthPlan PlanFromOptions();
 
+// The root lines a search finds for the MultiPV option's multiPv: with the limit on, the
+// level's own, whatever MultiPV asks, so that neither its choice nor its strength
+// depends on the option.
+inline int RootLinesToFind(const StrengthPlan& plan, int multiPv) { return plan.active ? plan.lines : multiPv; }
+
 // Of count root lines (scores from the side to move, best first), the index 0..count-1
 // a limited search plays: the best score after each line draws a noise in [0, noise]
 // centipawns. Uses the random generator.

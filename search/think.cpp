@@ -67,6 +67,7 @@ void SearchThread() {
     LastNps = 0;
     MateWhilePondering = false;
     CompletedDepth = 0;
+    ShownFirstLine.words[0] = 0;
 
     // 4. Root list: legal moves first, in random order
     PlyState& root = PlyStack[0];
@@ -111,14 +112,13 @@ void SearchThread() {
         } else {
             const int done = SearchRootLines(std::uint8_t(d), lines);
             if (done < lines) {
-                // Stopped: the first line, if its pass found one, is this depth's best.
-                if (RootLines[1].line.words[0] != 0) best = RootLines[1].line;
+                // Stopped: the answer is the line 1 last shown, which holds any new best
+                // move this iteration's first pass found.
+                best = ShownFirstLine;
                 break;
             }
-            for (int k = 1; k <= lines; ++k) {
-                ReportBestLine(std::uint8_t(d), RootLines[k].score, RootLines[k].line, k);
-                LastLines[k] = RootLines[k];
-            }
+            ReportRootLines(std::uint8_t(d), lines);
+            for (int k = 1; k <= lines; ++k) LastLines[k] = RootLines[k];
             line = RootLines[1].line;
             s = RootLines[1].score;
             completedLines = lines;
@@ -170,7 +170,7 @@ void SearchThread() {
 void GoCommand(std::string& rest) {
     ReadGoLimits(rest);
     SearchLimits.strength = PlanFromOptions();
-    SearchLimits.multiPv = std::uint8_t(std::max(MultiPvOption, SearchLimits.strength.lines));
+    SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_process.h"
@@ -23,15 +24,18 @@ constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on i
 constexpr long long NodeSlack = 1024 + 256;
 
 const std::regex LineReport(
-    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv ([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*)");
+    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) time ([0-9]+) nps ([0-9]+) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv (([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*))");
 
 struct Report {
     int depth;
     int multiPv;  // 0 when the line names none
     long long nodes;
+    long long time;
+    long long nps;
     int cp;    // when not a mate
     int mate;  // moves, 0 when not a mate
     std::string move;
+    std::string pv;  // the whole line, its moves separated by spaces
 };
 
 std::vector<Report> Reports(const std::vector<std::string>& lines) {
@@ -43,9 +47,12 @@ std::vector<Report> Reports(const std::vector<std::string>& lines) {
         r.depth = std::stoi(m[1]);
         r.multiPv = m[3].matched ? std::stoi(m[3]) : 0;
         r.nodes = std::stoll(m[4]);
-        r.cp = m[6].matched ? std::stoi(m[6]) : 0;
-        r.mate = m[7].matched ? std::stoi(m[7]) : 0;
-        r.move = m[8];
+        r.time = std::stoll(m[5]);
+        r.nps = std::stoll(m[6]);
+        r.cp = m[8].matched ? std::stoi(m[8]) : 0;
+        r.mate = m[9].matched ? std::stoi(m[9]) : 0;
+        r.pv = m[10];
+        r.move = m[11];
         out.push_back(r);
     }
     return out;
@@ -209,17 +216,29 @@ TEST(Controls, MultiPvThreeGivesThreeDistinctLinesPerDepthBestFirst) {
     std::map<int, std::vector<Report>> byDepth;
     for (const Report& r : Reports(lines)) byDepth[r.depth].push_back(r);
     ASSERT_EQ(byDepth.size(), 6u) << engine.Transcript();
-    for (const auto& [depth, reports] : byDepth) {
-        ASSERT_EQ(reports.size(), 3u) << "depth " << depth << "\n" << engine.Transcript();
+    std::string shownFirst;  // the move of the line 1 last reported
+    for (auto& [depth, reports] : byDepth) {
+        // A depth ends with its three lines; before them it reports line 1 alone, each
+        // time its first pass finds a new best move.
+        ASSERT_GE(reports.size(), 3u) << "depth " << depth << "\n" << engine.Transcript();
+        const std::size_t block = reports.size() - 3;
+        for (std::size_t k = 0; k < block; ++k) {
+            EXPECT_EQ(reports[k].multiPv, 1) << "depth " << depth;
+            EXPECT_NE(reports[k].move, shownFirst) << "depth " << depth << "\n" << engine.Transcript();
+            shownFirst = reports[k].move;
+        }
         std::set<std::string> moves;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(reports[k].multiPv, k + 1);
+            const Report& r = reports[block + std::size_t(k)];
+            EXPECT_EQ(r.multiPv, k + 1);
             if (k > 0) {
-                EXPECT_LE(reports[k].cp, reports[k - 1].cp) << "depth " << depth;
+                EXPECT_LE(r.cp, reports[block + std::size_t(k) - 1].cp) << "depth " << depth;
             }
-            moves.insert(reports[k].move);
+            moves.insert(r.move);
         }
         EXPECT_EQ(moves.size(), 3u) << "depth " << depth;
+        shownFirst = reports[block].move;
+        reports.erase(reports.begin(), reports.begin() + std::ptrdiff_t(block));
     }
     const std::vector<Report>& last = byDepth.rbegin()->second;
     EXPECT_EQ(move, last[0].move);
@@ -256,6 +275,96 @@ TEST(Controls, MultiPvBeyondTheLegalMovesGivesOneLineAMove) {
     for (const auto& [depth, moves] : byDepth) EXPECT_EQ(moves, (std::set<std::string>{"a1b1", "a1a2"})) << depth;
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+// Fewer moves to search than lines asked for: each searched move still gets its line,
+// also when a limited strength's own four lines meet a single legal move.
+struct FewMovesCase {
+    const char* name;
+    std::vector<std::string> commands;
+    std::string move;  // the only move searched
+};
+
+class FewMoves : public ::testing::TestWithParam<FewMovesCase> {};
+
+TEST_P(FewMoves, StillReportTheirLine) {
+    const FewMovesCase& c = GetParam();
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    EXPECT_EQ(Search(engine, c.commands, lines), c.move) << engine.Transcript();
+    const std::vector<Report> reports = Reports(lines);
+    ASSERT_FALSE(reports.empty()) << engine.Transcript();
+    std::set<int> depths;
+    for (const Report& r : reports) {
+        EXPECT_EQ(r.move, c.move) << engine.Transcript();
+        EXPECT_LE(r.multiPv, 1) << engine.Transcript();
+        depths.insert(r.depth);
+    }
+    // One line for every iteration the search completed, from the first on.
+    EXPECT_EQ(int(depths.size()), *depths.rbegin()) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+constexpr const char* OneLegalMove = "position fen k7/8/8/8/8/8/1r6/K7 w - - 0 1";  // Kxb2
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, FewMoves,
+    ::testing::Values(
+        FewMovesCase{"SearchmovesNamesOne",
+                     {"setoption name MultiPV value 3", "position startpos", "go depth 4 searchmoves e2e4"},
+                     "e2e4"},
+        FewMovesCase{"OneLegalMove", {"setoption name MultiPV value 3", OneLegalMove, "go depth 4"}, "a1b2"},
+        FewMovesCase{"StrengthLinesAndOneLegalMove",
+                     {"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1350",
+                      OneLegalMove, "go depth 4"},
+                     "a1b2"},
+        FewMovesCase{"StrengthLinesAndSearchmovesNamesOne",
+                     {"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1550",
+                      "setoption name MultiPV value 8", "position startpos", "go depth 4 searchmoves d2d4"},
+                     "d2d4"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A search stopped in the middle of an iteration answers the line 1 it showed last: a
+// deeper pass that finds a new best move shows it as line 1 first.
+TEST(Controls, MultiPvStoppedSearchAnswersTheLastLineOneShown) {
+    struct StoppedCase {
+        std::string multiPv;
+        std::string go;
+        std::chrono::milliseconds stopAfter;  // 0: the search ends by itself
+    };
+    const std::vector<StoppedCase> cases = {{"8", "go infinite", 200ms},    {"8", "go infinite", 350ms},
+                                            {"8", "go infinite", 500ms},    {"8", "go infinite", 700ms},
+                                            {"32", "go movetime 500", 0ms}, {"32", "go movetime 700", 0ms}};
+    for (const StoppedCase& c : cases) {
+        EngineProcess engine;
+        engine.Send("setoption name MultiPV value " + c.multiPv);
+        engine.Send("position startpos");
+        engine.Send("isready");
+        ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+        engine.Send(c.go);
+        if (c.stopAfter != 0ms) {
+            std::this_thread::sleep_for(c.stopAfter);
+            engine.Send("stop");
+        }
+        std::vector<std::string> lines;
+        Search(engine, {}, lines);
+        std::string lineOne;
+        for (const Report& r : Reports(lines))
+            if (r.multiPv == 1) lineOne = r.pv;
+        ASSERT_FALSE(lineOne.empty()) << engine.Transcript();
+        // "bestmove" + the line's first move, and " ponder" + its second when it has one.
+        const std::size_t second = lineOne.find(' ');
+        const std::string expected =
+            second == std::string::npos
+                ? "bestmove " + lineOne
+                : "bestmove " + lineOne.substr(0, second) + " ponder " +
+                      lineOne.substr(second + 1, lineOne.find(' ', second + 1) - second - 1);
+        EXPECT_EQ(engine.LastMatch(), expected) << c.go << " " << c.stopAfter.count() << " ms\n"
+                                                << engine.Transcript();
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    }
 }
 
 TEST(Controls, MultiPvOneKeepsTheSingleLineReports) {
@@ -454,6 +563,44 @@ TEST(Controls, LimitedEnginesStartedTogetherChooseApart) {
         EXPECT_EQ(engine->WaitForExit(Answer), 0);
     }
     EXPECT_GT(choices.size(), 1u) << "every engine chose " << *choices.begin();
+}
+
+// A level finds and chooses among its own four lines, whatever MultiPV asks.
+TEST(Controls, LimitedStrengthChoosesAmongItsOwnLinesWhateverMultiPv) {
+    for (const char* multiPv : {"1", "10", "32"}) {
+        EngineProcess engine;
+        engine.Send("setoption name UCI_LimitStrength value true");
+        engine.Send("setoption name UCI_Elo value 1350");
+        engine.Send(std::string("setoption name MultiPV value ") + multiPv);
+        for (int search = 0; search < 8; ++search) {
+            std::vector<std::string> lines;
+            const std::string move = Search(engine, {"position startpos", "go depth 20"}, lines);
+            // This search's reports: those after the previous answer.
+            std::vector<std::string> own;
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                if (lines[i].rfind("bestmove ", 0) == 0) own.clear();
+                own.push_back(lines[i]);
+            }
+            const std::vector<Report> reports = Reports(own);
+            int deepest = 0;  // the last iteration that completed its lines
+            for (const Report& r : reports) {
+                EXPECT_GE(r.multiPv, 1) << multiPv << "\n" << engine.Transcript();
+                EXPECT_LE(r.multiPv, 4) << multiPv << "\n" << engine.Transcript();
+                if (r.multiPv == 4) deepest = r.depth;
+            }
+            ASSERT_GT(deepest, 0) << multiPv << "\n" << engine.Transcript();
+            // The answer is one of that iteration's four lines, which close its reports.
+            std::vector<std::string> choices;
+            for (const Report& r : reports)
+                if (r.depth == deepest) choices.push_back(r.move);
+            ASSERT_GE(choices.size(), 4u);
+            choices.erase(choices.begin(), choices.end() - 4);
+            EXPECT_EQ(std::count(choices.begin(), choices.end(), move), 1) << multiPv << "\n"
+                                                                           << engine.Transcript();
+        }
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    }
 }
 
 TEST(Controls, EloOutOfRangeIsRefused) {

@@ -18,11 +18,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Answer = 10s;    // a bestmove that is due now (after STOP, PONDERHIT, a short search)
 constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on its own
 
+// A move as bestmove writes it: a promotion carries its letter.
+#define UCI_MOVE "[a-h][1-8][a-h][1-8][qrbn]?"
 const std::regex BestLineReport(
-    R"(info depth ([1-9][0-9]*) nodes ([1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( [a-h][1-8][a-h][1-8])+)");
-const std::regex CurrentMoveReport(
-    R"(info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove [a-h][1-8][a-h][1-8])");
-const std::regex NodesReport(R"(info nodes ([1-9][0-9]*) nps (0|[1-9][0-9]*))");
+    R"(info depth ([1-9][0-9]*) nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( )" UCI_MOVE
+    ")+");
+const std::regex CurrentMoveReport(R"(info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove )" UCI_MOVE);
+const std::regex NodesReport(R"(info nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*))");
 const std::regex BestmoveAnswer(
     R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)( ponder ([a-h][1-8][a-h][1-8][qrbn]?))?)");
 
@@ -67,6 +69,21 @@ std::string ScoreOf(const std::string& line) {
     return at == std::string::npos || pv == std::string::npos ? "" : line.substr(at + 7, pv - at - 7);
 }
 
+// The moves after " pv " of a report, root move first.
+std::vector<std::string> PvWords(const std::string& line) {
+    std::vector<std::string> words;
+    const std::size_t at = line.find(" pv ");
+    if (at == std::string::npos) return words;
+    std::size_t from = at + 4;
+    while (from < line.size()) {
+        const std::size_t space = line.find(' ', from);
+        const std::size_t end = space == std::string::npos ? line.size() : space;
+        words.push_back(line.substr(from, end - from));
+        from = end + 1;
+    }
+    return words;
+}
+
 // The last best-line report before the first bestmove line.
 std::string LastReport(const std::vector<std::string>& lines) {
     std::string last;
@@ -103,7 +120,17 @@ TEST(Search, DepthEightFromTheStartPrintsOnlyInfoLinesThenALegalMoveWithAPonderM
 
     bool nodesReported = false;
     int lastDepth = 0;
-    std::int64_t lastNodes = 0, lastNodesReport = 0;
+    std::int64_t lastNodes = 0, lastNodesReport = 0, lastTime = 0;
+    // Every line with a node count gives the search's time and the speed of its nodes in
+    // that time, read off one clock.
+    const auto expectTimeAndSpeed = [&](const std::string& line, const std::smatch& m, int nodesAt) {
+        const std::int64_t nodes = std::stoll(m[nodesAt].str());
+        const std::int64_t time = std::stoll(m[nodesAt + 1].str());
+        const std::int64_t nps = std::stoll(m[nodesAt + 2].str());
+        EXPECT_EQ(nps, time == 0 ? 0 : nodes * 1000 / time) << line;
+        EXPECT_GE(time, lastTime) << line;
+        lastTime = time;
+    };
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         const std::string& line = lines[i];
         std::smatch m;
@@ -112,13 +139,16 @@ TEST(Search, DepthEightFromTheStartPrintsOnlyInfoLinesThenALegalMoveWithAPonderM
             const std::int64_t nodes = std::stoll(m[2].str());
             EXPECT_GE(depth, lastDepth) << line;
             EXPECT_GE(nodes, lastNodes) << line;
+            expectTimeAndSpeed(line, m, 2);
             lastDepth = depth;
             lastNodes = nodes;
         } else if (std::regex_match(line, m, NodesReport)) {
-            // one report at every multiple of 100000 nodes
+            // one report at every multiple of 100000 nodes, once a millisecond has passed
             const std::int64_t nodes = std::stoll(m[1].str());
             EXPECT_EQ(nodes % 100000, 0) << line;
             EXPECT_GT(nodes, lastNodesReport) << line;
+            EXPECT_GT(std::stoll(m[2].str()), 0) << line;
+            expectTimeAndSpeed(line, m, 1);
             lastNodesReport = nodes;
             nodesReported = true;
         } else if (std::regex_match(line, CurrentMoveReport)) {
@@ -582,10 +612,10 @@ TEST_P(Finds, TheRightMoveAndScore) {
     if (*c.notMove != '\0') {
         EXPECT_NE(answer.move, c.notMove) << engine.Transcript();
     }
-    // The best line starts with the answered move, without its promotion letter.
+    // The best line starts with the answered move, written alike.
     if (answer.move != "0000") {
         ASSERT_NE(report.find(" pv "), std::string::npos) << engine.Transcript();
-        EXPECT_EQ(report.substr(report.find(" pv ") + 4, 4), answer.move.substr(0, 4)) << engine.Transcript();
+        EXPECT_EQ(PvWords(report).front(), answer.move) << engine.Transcript();
     } else {
         EXPECT_EQ(report, "") << engine.Transcript();
         EXPECT_EQ(engine.LastMatch(), "bestmove 0000");
@@ -616,17 +646,43 @@ TEST(Search, ThePonderMoveCarriesItsPromotionLetter) {
     engine.Send("position fen 7K/8/8/8/8/k7/1p6/8 w - - 0 1");
     engine.Send("go depth 5");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
-    const std::string ponder = ParseBestmove(engine.LastMatch()).ponder;
-    EXPECT_TRUE(std::regex_match(ponder, std::regex("b2b1[qrbn]"))) << engine.Transcript();
-    // The best-line reports show the squares alone.
-    int reports = 0;
+    const Answered answer = ParseBestmove(engine.LastMatch());
+    EXPECT_TRUE(std::regex_match(answer.ponder, std::regex("b2b1[qrbn]"))) << engine.Transcript();
+    // The best line shows the reply as the answer names it.
+    const std::vector<std::string> pv = PvWords(LastReport(engine.Lines()));
+    ASSERT_GE(pv.size(), 2u) << engine.Transcript();
+    EXPECT_EQ(pv[0], answer.move) << engine.Transcript();
+    EXPECT_EQ(pv[1], answer.ponder) << engine.Transcript();
+    Quit(engine);
+}
+
+TEST(Search, InfoLinesNameAPromotionWithItsLetter) {
+    // The pawn queens at once; deep enough for the current-move lines, which wait for the
+    // first speed report, to name all four promotions.
+    EngineProcess engine;
+    engine.Send("position fen 8/P7/8/8/8/8/8/k6K w - - 0 1");
+    engine.Send("go depth 10");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+    EXPECT_EQ(engine.LastMatch().substr(0, 14), "bestmove a7a8q") << engine.Transcript();
+    std::set<std::string> currentMoves;
+    const std::regex currentMove("info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove (.*)");
+    std::string last;
     for (const std::string& line : engine.Lines()) {
-        if (StartsWith(line, "info depth") && line.find(" pv ") != std::string::npos) {
+        std::smatch m;
+        if (std::regex_match(line, m, currentMove)) {
+            EXPECT_TRUE(std::regex_match(line, CurrentMoveReport)) << line;
+            currentMoves.insert(m[1].str());
+        } else if (line.find(" pv ") != std::string::npos) {
             EXPECT_TRUE(std::regex_match(line, BestLineReport)) << line;
-            ++reports;
+            for (const std::string& word : PvWords(line)) EXPECT_NE(word, "a7a8") << line;
+            last = line;
         }
     }
-    EXPECT_GT(reports, 0) << engine.Transcript();
+    for (const char* promotion : {"a7a8q", "a7a8r", "a7a8b", "a7a8n"})
+        EXPECT_EQ(currentMoves.count(promotion), 1u) << promotion << "\n" << engine.Transcript();
+    EXPECT_EQ(currentMoves.count("a7a8"), 0u) << engine.Transcript();
+    ASSERT_FALSE(last.empty()) << engine.Transcript();
+    EXPECT_EQ(PvWords(last).front(), "a7a8q") << engine.Transcript();
     Quit(engine);
 }
 

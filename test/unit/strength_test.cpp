@@ -53,3 +53,14 @@ TEST(Strength, TheOptionsGiveAPlanOnlyWhenTheLimitIsOn) {
     LimitStrengthOption = false;
     EloOption = DefaultElo;
 }
+
+// With the limit on, the level's own lines decide what is searched and chosen from, so
+// that MultiPV changes neither its play nor its strength; off, MultiPV alone decides.
+TEST(Strength, ALevelFindsItsOwnLinesWhateverMultiPvAsks) {
+    for (int elo = MinElo; elo <= MaxElo; elo += 50) {
+        const StrengthPlan plan = PlanForElo(elo);
+        EXPECT_LE(plan.lines, 4) << elo;
+        for (const int multiPv : {1, 2, 4, 10, 32}) EXPECT_EQ(RootLinesToFind(plan, multiPv), plan.lines) << elo;
+    }
+    for (const int multiPv : {1, 2, 4, 10, 32}) EXPECT_EQ(RootLinesToFind(StrengthPlan{}, multiPv), multiPv);
+}
