@@ -18,8 +18,9 @@ struct RootLine {
 extern RootLine RootLines[MaxMultiPv + 1];  // [1..lines] best first; [0] unused
 
 // Score of PlyStack[ply] for its side to move within alpha..beta, at the remaining
-// depth; line gets the node's principal variation. nullAllowed is false below a null
-// move, which also turns off the repetition test.
+// depth; line gets the node's principal variation. A position whose clock has reached
+// 100 plies scores 0 unless its side to move is checkmated, a repeated one 0. nullAllowed
+// is false below a null move, which also turns off both draw tests.
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line);
 // The captures (all moves in check) of PlyStack[ply] until the position is quiet.
@@ -30,7 +31,8 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
 // leaving out the moves of the lines before it. Returns the number of lines completed
 // (fewer when the search was stopped), RootLines[1..n] ordered best first.
 int SearchRootLines(std::uint8_t depth, int lines);
-// The position of ply occurred twice before, on the plies or in the game history.
+// The position of ply occurred twice before, on the plies or in the game history, as
+// far back as its half-move clock reaches.
 bool IsRepetition(std::uint8_t ply);
 // The poll a node runs at every 100000th node: true (and StopFlag set) when the search
 // must stop; otherwise it reports "info nodes N nps X" once time has passed.
