@@ -81,6 +81,7 @@ struct PlyState {
     std::uint8_t side;         // side to move, a Side
     std::uint8_t castling;     // rights bits 1, 2, 4, 8
     Square epSquare;           // square passed by a double step, or NoSquare
+    std::uint16_t halfMoves;   // plies since the last capture or pawn move (full make only)
     std::uint64_t key;         // Zobrist key of the position
     std::uint32_t pawnKey;     // key of the pawn structure
     std::int32_t material[2];  // non-king PieceValue sums, white then black

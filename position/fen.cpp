@@ -1,6 +1,7 @@
 // position/fen.cpp: FEN loading, the game history and POSITION.
 #include "position/fen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/console.h"
@@ -82,6 +83,18 @@ Square EnPassantSquare(const std::string& field, Side side) {
     return e;
 }
 
+// The half-move clock field as a number: 0 when it is absent or not a decimal number,
+// and no more than ClockCeiling.
+std::uint16_t HalfMoveClock(const std::string& field) {
+    if (field.empty()) return 0;
+    int clock = 0;
+    for (const char ch : field) {
+        if (ch < '0' || ch > '9') return 0;
+        clock = std::min(clock * 10 + (ch - '0'), int(ClockCeiling));
+    }
+    return std::uint16_t(clock);
+}
+
 }  // namespace
 
 bool LoadFen(std::string_view text) {
@@ -120,6 +133,7 @@ bool LoadFen(std::string_view text) {
 
     const Side side = Side(state.side);
     state.epSquare = EnPassantSquare(NextWord(rest, ' '), side);
+    state.halfMoves = HalfMoveClock(NextWord(rest, ' '));
     // No move led here: the root's recapture test must not see an earlier game's last move.
     state.lastMove = NoMove;
 
@@ -225,7 +239,8 @@ void PositionCommand(std::string& rest) {
         const Move move = MatchGeneratedMove(from, to, promotion);
         if (move == NoMove) RefusePosition("no legal move ", sent, " in this position");
         if (!MakeMove(move, 0)) RefusePosition("the move ", sent, " leaves its own king attacked");
-        CopyPlyState(1, 0);
+        CopyPlyState(1, 0);  // the clock too, counted by the make
+        if (PlyStack[0].halfMoves > ClockCeiling) PlyStack[0].halfMoves = ClockCeiling;
         RecordGameMove(move);
     }
 }

@@ -19,11 +19,16 @@ struct GameHistoryKeys {
 };
 extern GameHistoryKeys GameHistory;
 
+// The most a loaded or played half-move clock counts: far beyond the draw at 100, and
+// far enough below the field's range that the search's moves never wrap it.
+constexpr std::uint16_t ClockCeiling = 10000;
+
 // Loads the FEN into the Board and record 0 and empties the GameHistory. Returns false,
 // leaving the Board, record 0 and the GameHistory as they were, for a position that
 // cannot be searched: a rank of more than eight squares, not exactly one king of each
 // colour, or the side not to move in check. An en-passant field that does not name an
-// empty square behind an enemy pawn that has just double-stepped loads as NoSquare.
+// empty square behind an enemy pawn that has just double-stepped loads as NoSquare. The
+// half-move clock is read (0 when absent or not a number); the move number is not.
 bool LoadFen(std::string_view text);
 
 // Appends the key of record 0 after a played move (irreversible moves restart the list).

@@ -150,6 +150,8 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     if constexpr (Level == MakeLevel::Full) {
         next.castling = prev.castling;
         next.lastMove = move;
+        // A capture or a pawn move can never be undone: the clock starts again.
+        next.halfMoves = captured != 0 || TypeOf(moved) == Pawn ? 0 : std::uint16_t(prev.halfMoves + 1);
     }
 
     std::uint64_t key = 0;
@@ -521,6 +523,7 @@ void CopyPlyState(std::uint8_t source, std::uint8_t target) {
     to.side = from.side;
     to.castling = from.castling;
     to.epSquare = from.epSquare;
+    to.halfMoves = from.halfMoves;
     to.key = from.key;
     to.pawnKey = from.pawnKey;
     to.material[White] = from.material[White];

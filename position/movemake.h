@@ -6,8 +6,8 @@
 // mover's king is not attacked afterwards; otherwise the Board is already restored and
 // record ply + 1 is meaningless. None writes moveCount, inCheck, the hash fields or
 // mateThreat of record ply + 1.
-bool MakeMove(Move move, std::uint8_t ply);            // everything, keys included
-bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling or lastMove; no epSquare
+bool MakeMove(Move move, std::uint8_t ply);            // everything, keys and the clock included
+bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling, halfMoves or lastMove; no epSquare
 bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
@@ -59,6 +59,6 @@ void DropHopelessEvasions(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);
-// Copies side, castling, epSquare, key, pawnKey, material, king and queen squares and
-// lastMove from record source to record target.
+// Copies side, castling, epSquare, halfMoves, key, pawnKey, material, king and queen
+// squares and lastMove from record source to record target.
 void CopyPlyState(std::uint8_t source, std::uint8_t target);

@@ -29,6 +29,8 @@ constexpr std::int64_t PollInterval = 100000;  // nodes between two progress rep
 // lost on time; 1024 nodes are well under a millisecond.
 constexpr std::int64_t ClockInterval = 1024;
 constexpr std::int32_t NoFutilityBase = 100000;
+// Plies without a capture or pawn move after which a position is drawn.
+constexpr int FiftyMoveClock = 100;
 
 // Root moves a pass of the root search leaves out: with several lines, each pass after
 // the first finds the best of the moves the earlier passes of the iteration did not
@@ -108,14 +110,42 @@ inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
 }
 
 bool IsRepetition(std::uint8_t ply) {
-    const std::uint64_t key = PlyStack[ply].key;
+    const PlyState& node = PlyStack[ply];
+    const std::uint64_t key = node.key;
+    // No position before the last capture or pawn move can recur: the look-back ends
+    // halfMoves plies back, on the plies and then in the history, whose newest key is
+    // the game position, ply plies back.
+    const int reach = node.halfMoves;
     int seen = 0;
-    for (int i = ply - 1; i >= 1; --i)
+    for (int i = ply - 1; i >= std::max(1, ply - reach); --i)
         if (PlyStack[i].key == key && ++seen >= 2) return true;
-    for (int i = GameHistory.count; i >= 1; --i)
+    for (int i = GameHistory.count; i >= std::max(1, GameHistory.count - (reach - ply)); --i)
         if (GameHistory.keys[i] == key && ++seen >= 2) return true;
     return false;
 }
+
+namespace {
+
+// The side to move at ply is in check without a legal move. Rewrites ply's move list.
+[[gnu::cold]] bool IsCheckmated(std::uint8_t ply) {
+    const PlyState& node = PlyStack[ply];
+    if (!node.inCheck) return false;
+    GenerateMoves(ply);
+    const int first = FirstSlot(ply);
+    for (int slot = first; slot < first + node.moveCount; ++slot) {
+        const Move m = MoveStack.moves[slot];
+        if (MakeMove(m, ply, true)) {
+            UnmakeMove(m, ply);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A position whose clock has run out is drawn, unless its side to move is mated.
+inline std::int32_t ClockDrawScore(std::uint8_t ply) { return IsCheckmated(ply) ? ply - MateScore : 0; }
+
+}  // namespace
 
 std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     const bool nullWindow = beta - alpha == 1;
@@ -206,6 +236,7 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
     next.side = std::uint8_t(1 - node.side);
     next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
     next.epSquare = NoSquare;
+    next.halfMoves = std::uint16_t(node.halfMoves + 1);  // a pass undoes nothing either
     next.inCheck = false;
     if (depth > 4) PrefetchEntry(next.key);
 
@@ -295,14 +326,22 @@ inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int firs
 
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line) {
-    // 1. Horizon
-    if (depth == 0) return Quiesce(alpha, beta, ply);
+    // 1. Horizon: the quiescence search, unless the clock has drawn the position already
+    if (depth == 0) {
+        if (nullAllowed && PlyStack[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
+        return Quiesce(alpha, beta, ply);
+    }
 
     // 2. Node poll
     if (CountNodeAndPoll()) return beta;
 
-    // 3. Repetition
-    if (nullAllowed && IsRepetition(ply)) return 0;
+    // 3. Draws: a hundred plies without a capture or pawn move (unless they end in mate),
+    // or a repetition. Neither is looked for below a null move; at the horizon (step 1)
+    // only the clock is.
+    if (nullAllowed) {
+        if (PlyStack[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
+        if (IsRepetition(ply)) return 0;
+    }
 
     // The last ply with a move list (and a killer slot) evaluates instead of searching.
     if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);

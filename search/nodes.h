@@ -25,8 +25,9 @@ inline Move FirstMoveOf(const PvLine& line) {
 }
 
 // Score of PlyStack[ply] for its side to move within alpha..beta, at the remaining
-// depth; line gets the node's principal variation. nullAllowed is false below a null
-// move, which also turns off the repetition test.
+// depth; line gets the node's principal variation. A position whose clock has reached
+// 100 plies scores 0 unless its side to move is checkmated, a repeated one 0. nullAllowed
+// is false below a null move, which also turns off both draw tests.
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line);
 // The captures (all moves in check) of PlyStack[ply] until the position is quiet.
@@ -41,7 +42,8 @@ int SearchRootLines(std::uint8_t depth, int lines);
 // The lines of a completed several-line iteration, "multipv 1" to "multipv lines"; line 1
 // becomes ShownFirstLine.
 void ReportRootLines(std::uint8_t depth, int lines);
-// The position of ply occurred twice before, on the plies or in the game history.
+// The position of ply occurred twice before, on the plies or in the game history, as
+// far back as its half-move clock reaches.
 bool IsRepetition(std::uint8_t ply);
 // The poll a node runs at every 100000th node: true (and StopFlag set) when the search
 // must stop; otherwise it reports "info nodes N nps X" once time has passed.

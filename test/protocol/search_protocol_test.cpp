@@ -635,9 +635,32 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StalemateTrapAvoided", "7k/8/5KP1/3q4/8/1B6/8/3R4 w - - 0 1", 8, "mate 2", "d1d5", "b3d5"},
         FindCase{"PromotionTakingTheRook", "r6k/1P6/8/8/8/8/8/K7 w - - 0 1", 6, "", "b7a8[qr]", ""},
         FindCase{"BlackPromotionTakingTheRook", "K7/8/8/8/8/8/1p6/R6k b - - 0 1", 6, "", "b2a1[qr]", ""},
+        // Ra8 mates with the hundredth reversible ply: the mate stands.
+        FindCase{"MateOnTheHundredthPly", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", 4, "mate 1", "a1a8", ""},
+        FindCase{"MateAfterTheClockHasRunOut", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 100 80", 4, "mate 1", "a1a8", ""},
         FindCase{"CheckmatedHasNoMove", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 3, "", "0000", ""},
         FindCase{"StalematedHasNoMove", "7k/8/5KQ1/8/8/8/8/8 b - - 0 1", 3, "", "0000", ""}),
     [](const ::testing::TestParamInfo<FindCase>& p) { return std::string(p.param.name); });
+
+TEST(Search, EveryMoveOfTheHundredthPlyDrawsUnlessItMates) {
+    // Three queens would mate white at once, but any move of white's reaches the clock
+    // of 100 without mating: every line is a draw, at every depth.
+    for (const char* position : {"fen 4k3/8/8/8/8/8/qqq5/4K1N1 w - - 99 150",
+                                 "fen 4k3/8/8/8/8/8/qqq5/4K1N1 w - - 95 148 moves g1f3 e8d8 f3g1 d8e8"}) {
+        EngineProcess engine;
+        engine.Send(std::string("position ") + position);
+        engine.Send("go depth 5");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+        const std::vector<std::string> lines = engine.Lines();
+        EXPECT_EQ(DeepestReport(lines), 5) << engine.Transcript();
+        for (const std::string& line : lines) {
+            if (ReportDepth(line) != 0) {
+                EXPECT_EQ(ScoreOf(line), "cp 0") << engine.Transcript();
+            }
+        }
+        Quit(engine);
+    }
+}
 
 TEST(Search, ThePonderMoveCarriesItsPromotionLetter) {
     // Nothing stops the pawn: whatever white does, black's expected reply promotes.

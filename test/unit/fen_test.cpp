@@ -174,6 +174,34 @@ INSTANTIATE_TEST_SUITE_P(
                       EnPassantCase{"Empty", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct ClockFieldCase {
+    const char* name;
+    const char* fen;
+    int clock;
+};
+class ClockField : public FreshPosition, public ::testing::WithParamInterface<ClockFieldCase> {};
+
+TEST_P(ClockField, IsTheHalfMoveClock) {
+    PlyStack[0].halfMoves = 555;  // whatever an earlier game left
+    Load(GetParam().fen);
+    EXPECT_EQ(PlyStack[0].halfMoves, GetParam().clock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fen, ClockField,
+    ::testing::Values(ClockFieldCase{"Zero", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 0},
+                      ClockFieldCase{"Counted", "4k3/8/8/8/8/8/8/4K2R w K - 37 60", 37},
+                      ClockFieldCase{"Hundred", "4k3/8/8/8/8/8/8/4K2R b K - 100 60", 100},
+                      ClockFieldCase{"Absent", "4k3/8/8/8/8/8/8/4K2R w K -", 0},
+                      ClockFieldCase{"Empty", "4k3/8/8/8/8/8/8/4K2R w K -  60", 0},
+                      ClockFieldCase{"Dash", "4k3/8/8/8/8/8/8/4K2R w K - - 60", 0},
+                      ClockFieldCase{"Negative", "4k3/8/8/8/8/8/8/4K2R w K - -5 60", 0},
+                      ClockFieldCase{"TrailingLetter", "4k3/8/8/8/8/8/8/4K2R w K - 12a 60", 0},
+                      ClockFieldCase{"Word", "4k3/8/8/8/8/8/8/4K2R w K - moves 60", 0},
+                      ClockFieldCase{"HugeStopsAtTheCeiling", "4k3/8/8/8/8/8/8/4K2R w K - 99999999999999999999 1",
+                                     ClockCeiling}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // ---------------------------------------------------------------------------
 // POSITION and UCINEWGAME
 
@@ -219,6 +247,7 @@ struct HistoryCase {
     const char* line;
     int count;        // keys held afterwards
     const char* fen;  // the position reached (first four fields)
+    int clock;        // its half-move clock
 };
 class HistoryAfter : public Position, public ::testing::WithParamInterface<HistoryCase> {};
 
@@ -233,6 +262,7 @@ TEST_P(HistoryAfter, RestartsAtEachIrreversibleMove) {
     }
     EXPECT_EQ(reached, ComputeKey(0));
     EXPECT_EQ(PlyStack[0].pawnKey, ComputePawnKey());
+    EXPECT_EQ(PlyStack[0].halfMoves, c.clock) << c.line;
     EXPECT_EQ(reached, KeyOf(c.fen)) << c.line;
 }
 
@@ -240,40 +270,44 @@ INSTANTIATE_TEST_SUITE_P(
     Position, HistoryAfter,
     ::testing::Values(
         HistoryCase{"CaptureRestarts", "startpos moves e2e4 d7d5 e4d5 g8f6 b1c3", 3,
-                    "rnbqkb1r/ppp1pppp/5n2/3P4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -"},
+                    "rnbqkb1r/ppp1pppp/5n2/3P4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -", 2},
         HistoryCase{"EnPassantRestarts", "fen 4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1 moves e2e4 d4e3 g1f3", 2,
-                    "4k3/8/8/8/8/4pN2/8/4K3 b - -"},
+                    "4k3/8/8/8/8/4pN2/8/4K3 b - -", 1},
         HistoryCase{"PromotionRestarts", "fen 4k3/1P6/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7 b7b8q d7c6", 2,
-                    "1Q6/8/2k5/8/8/8/8/5RK1 w - -"},
+                    "1Q6/8/2k5/8/8/8/8/5RK1 w - -", 1},
         HistoryCase{"UnderpromotionWithCapture",
                     "fen 2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves e1e2 e8e7 b7c8n e7d7", 2,
-                    "2N5/3k4/8/8/8/8/4K3/8 w - -"},
+                    "2N5/3k4/8/8/8/8/4K3/8 w - -", 1},
         HistoryCase{"CastlingIsReversibleForTheHistory",
                     "fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8 f1f2", 3,
-                    "2kr3r/8/8/8/8/8/5R2/R5K1 b - -"},
+                    "2kr3r/8/8/8/8/8/5R2/R5K1 b - -", 3},
         HistoryCase{"UpperCaseMoves", "startpos moves E2E4 E7E5 G1F3", 2,
-                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
+                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -", 1},
         HistoryCase{"FifthLetterNotAPromotion", "startpos moves e2e4x", 1,
-                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", 0},
         HistoryCase{"LongerTextNamesItsFirstFour", "startpos moves g1f3qq", 1,
-                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -", 1},
         HistoryCase{"UpperCasePromotionLetter", "fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8R", 1,
-                    "1R2k3/8/8/8/8/8/8/4K3 b - -"},
+                    "1R2k3/8/8/8/8/8/8/4K3 b - -", 0},
         HistoryCase{"WordAfterThePositionSkipped", "startpos e2e4 g1f3", 1,
-                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -"},
+                    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -", 1},
         HistoryCase{"FourFieldFenIsFollowedByItsMoves",
                     "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3", 2,
-                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
+                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -", 1},
         HistoryCase{"FiveFieldFenIsFollowedByItsMoves",
                     "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 MOVES e2e4 e7e5 g1f3", 2,
-                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
+                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -", 1},
         HistoryCase{"ThreeFieldFenIsFollowedByItsMoves", "fen 4k3/8/8/8/8/8/8/4K1N1 b - moves e8d7 g1f3", 2,
-                    "8/3k4/8/8/8/5N2/8/4K3 b - -"},
+                    "8/3k4/8/8/8/5N2/8/4K3 b - -", 2},
         HistoryCase{"SixFieldsThenAnyWordThenMoves", "fen 4k3/8/8/8/8/8/8/4K1N1 b - - 0 1 then e8d7 g1f3", 2,
-                    "8/3k4/8/8/8/5N2/8/4K3 b - -"},
-        HistoryCase{"NoMovesNoHistory", "fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
+                    "8/3k4/8/8/8/5N2/8/4K3 b - -", 2},
+        HistoryCase{"NoMovesNoHistory", "fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, "4k3/8/8/8/8/8/8/4K3 b - -", 0},
+        HistoryCase{"ClockCountsOnFromTheFen", "fen 4k3/8/8/8/8/8/8/4K2R w K - 41 60 moves h1h2 e8d7 e1f1", 3,
+                    "8/3k4/8/8/8/8/7R/5K2 b - -", 44},
+        HistoryCase{"ClockRestartsAfterTheFen", "fen 4k3/8/8/8/8/8/4P3/4K2R w K - 41 60 moves e2e3 e8d7 e1f1", 3,
+                    "8/3k4/8/8/8/4P3/8/5K1R b - -", 2},
         HistoryCase{"NoMovesWordAlone", "startpos moves", 0,
-                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"}),
+                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Position, PromotionLettersNameTheirPieces) {

@@ -511,12 +511,38 @@ TEST_F(Make, IllegalMovesAreTakenBackByEveryVariant) {
     EXPECT_TRUE(MakeMove(EncodeMove(D3, D2), 0));
 }
 
+TEST_F(Make, HalfMoveClockStartsAgainAfterACaptureOrAPawnMove) {
+    struct Case {
+        const char* move;
+        int clock;  // of the record the move makes
+    };
+    Load("r3k2r/1P4p1/8/3pP3/8/8/2P5/R3K1NR w KQkq d6 7 40");
+    for (const Case c : {Case{"g1f3", 8}, Case{"e1d1", 8}, Case{"h1h2", 8}, Case{"e1c1", 8}, Case{"c2c3", 0},
+                         Case{"c2c4", 0}, Case{"a1a8", 0}, Case{"e5d6", 0}, Case{"b7b8q", 0}, Case{"b7a8n", 0}}) {
+        const Move move = Find(c.move);
+        PlyStack[1].halfMoves = 999;
+        ASSERT_TRUE(MakeMove(move, 0)) << c.move;
+        EXPECT_EQ(PlyStack[1].halfMoves, c.clock) << c.move;
+        UnmakeMove(move, 0);
+        EXPECT_EQ(PlyStack[0].halfMoves, 7) << c.move;  // the position before the move keeps its clock
+    }
+    // Counting on from a counted record, and starting again.
+    ASSERT_TRUE(MakeMove(Find("g1f3"), 0));
+    ASSERT_TRUE(MakeMove(EncodeMove(H8, H7), 1));
+    EXPECT_EQ(PlyStack[2].halfMoves, 9);
+    UnmakeMove(EncodeMove(H8, H7), 1);
+    ASSERT_TRUE(MakeMove(EncodeMove(G7, G6), 1));
+    EXPECT_EQ(PlyStack[2].halfMoves, 0);
+}
+
 TEST_F(Make, CopyPlyStateCopiesThePositionFieldsOnly) {
     PlyStack[4].moveCount = 17;
     PlyStack[4].inCheck = true;
     PlyStack[4].hashMove = 99;
     PlyStack[0].lastMove = 1234;
+    PlyStack[0].halfMoves = 61;
     CopyPlyState(0, 4);
+    EXPECT_EQ(PlyStack[4].halfMoves, 61);
     EXPECT_EQ(PlyStack[4].key, PlyStack[0].key);
     EXPECT_EQ(PlyStack[4].castling, 15);
     EXPECT_EQ(PlyStack[4].queenSquare[Black], D8);

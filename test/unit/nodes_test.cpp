@@ -39,6 +39,7 @@ class Nodes : public SearchFixture {};
 TEST_F(Nodes, RepetitionNeedsTwoEarlierOccurrencesOnThePlies) {
     GameHistory.count = 0;
     for (int p = 1; p <= 5; ++p) PlyStack[p].key = 100 + std::uint64_t(p);
+    PlyStack[5].halfMoves = 5;  // reversible plies all the way down
     PlyStack[5].key = PlyStack[3].key = PlyStack[1].key = 7;
     EXPECT_TRUE(IsRepetition(5));
     PlyStack[1].key = 99;
@@ -50,6 +51,7 @@ TEST_F(Nodes, RepetitionNeedsTwoEarlierOccurrencesOnThePlies) {
 TEST_F(Nodes, RepetitionCountsTheGameHistoryToo) {
     for (int p = 1; p <= 4; ++p) PlyStack[p].key = 200 + std::uint64_t(p);
     PlyStack[4].key = PlyStack[2].key = 9;
+    PlyStack[4].halfMoves = 7;  // back to the oldest key of the history
     GameHistory.count = 3;
     GameHistory.keys[1] = 9;
     GameHistory.keys[2] = 5;
@@ -66,7 +68,7 @@ TEST_F(Nodes, RepetitionCountsTheGameHistoryToo) {
 TEST_F(Nodes, RepeatedPositionScoresZeroInTheSearch) {
     // White is a queen down; the position two plies deep is the one at ply 1 and in
     // the history once more, so the node scores a draw without searching.
-    LoadAt("7k/8/1q6/8/8/8/8/6NK w - - 0 1", 3);
+    LoadAt("7k/8/1q6/8/8/8/8/6NK w - - 3 1", 3);
     PlyStack[1].key = PlyStack[3].key;
     GameHistory.count = 1;
     GameHistory.keys[1] = PlyStack[3].key;
@@ -74,6 +76,105 @@ TEST_F(Nodes, RepeatedPositionScoresZeroInTheSearch) {
     EXPECT_EQ(AlphaBeta(-Infinity, Infinity, 3, 3, true, line), 0);
     // Below a null move repetitions are not looked for.
     EXPECT_LT(AlphaBeta(-Infinity, Infinity, 3, 3, false, line), -500);
+}
+
+// The look-back ends where the clock says the last capture or pawn move was: an equal
+// key beyond it is no repetition.
+struct LookBackCase {
+    const char* name;
+    int ply;
+    int clock;         // halfMoves of the node
+    int historyCount;  // the history holds the game position at ply 0 as its newest key
+    int repeats[2];    // where the node's key occurs before: a ply, or -k for keys[count - k]
+    bool repetition;
+};
+class LookBack : public Nodes, public ::testing::WithParamInterface<LookBackCase> {};
+
+TEST_P(LookBack, EndsAtTheLastIrreversibleMove) {
+    const LookBackCase& c = GetParam();
+    constexpr std::uint64_t Repeated = 77;
+    for (int p = 0; p <= c.ply; ++p) PlyStack[p].key = 1000 + std::uint64_t(p);
+    GameHistory.count = c.historyCount;
+    for (int i = 1; i <= c.historyCount; ++i) GameHistory.keys[i] = 2000 + std::uint64_t(i);
+    if (c.historyCount > 0) GameHistory.keys[c.historyCount] = PlyStack[0].key;
+    for (const int at : c.repeats) {
+        if (at > 0) PlyStack[at].key = Repeated;
+        if (at <= 0) GameHistory.keys[c.historyCount + at] = Repeated;
+    }
+    PlyStack[c.ply].key = Repeated;
+    PlyStack[c.ply].halfMoves = std::uint16_t(c.clock);
+    EXPECT_EQ(IsRepetition(std::uint8_t(c.ply)), c.repetition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, LookBack,
+                         ::testing::Values(
+                             // On the plies: occurrences 4 and 8 plies back.
+                             LookBackCase{"PliesWithinTheClock", 9, 8, 0, {5, 1}, true},
+                             LookBackCase{"PliesOneBeyondTheClock", 9, 7, 0, {5, 1}, false},
+                             LookBackCase{"PliesAfterACapture", 9, 3, 0, {5, 1}, false},
+                             // The game position at ply 0 is keys[count], ply plies back; keys[count - k] is
+                             // ply + k plies back.
+                             LookBackCase{"HistoryWithinTheClock", 8, 12, 6, {4, -4}, true},
+                             LookBackCase{"HistoryOneBeyondTheClock", 8, 11, 6, {4, -4}, false},
+                             LookBackCase{"HistoryOnlyWithinTheClock", 2, 10, 9, {-4, -8}, true},
+                             LookBackCase{"HistoryOnlyBeyondTheClock", 2, 9, 9, {-4, -8}, false},
+                             // A clock shorter than the plies keeps the search off the history altogether.
+                             LookBackCase{"HistoryUnreachable", 6, 5, 9, {2, -1}, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------
+// The fifty-move rule
+
+// White has just played its hundredth reversible ply: whatever black (three queens up)
+// does, the position is drawn, unless the hundredth ply mated.
+struct ClockCase {
+    const char* name;
+    const char* fen;  // the node's position, black to move
+    int depth;
+    bool nullAllowed;
+    std::int32_t score;  // exact, or below -500 / above 500 for "not drawn"
+};
+class ClockDraw : public Nodes, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockDraw, ScoresTheNode) {
+    const ClockCase& c = GetParam();
+    LoadAt(c.fen, 1);
+    PvLine line{};
+    const std::int32_t score = AlphaBeta(-Infinity, Infinity, std::uint8_t(c.depth), 1, c.nullAllowed, line);
+    if (c.score == 500)
+        EXPECT_GT(score, 500);
+    else if (c.score == -500)
+        EXPECT_LT(score, -500);
+    else
+        EXPECT_EQ(score, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, ClockDraw,
+    ::testing::Values(
+        ClockCase{"NinetyNineIsNoDraw", "4k3/8/8/8/8/8/qqq5/4KN2 b - - 99 150", 3, true, 500},
+        ClockCase{"HundredDraws", "4k3/8/8/8/8/8/qqq5/4KN2 b - - 100 150", 3, true, 0},
+        ClockCase{"BeyondAHundredDraws", "4k3/8/8/8/8/8/qqq5/4KN2 b - - 250 150", 3, true, 0},
+        ClockCase{"HundredDrawsAtTheHorizon", "4k3/8/8/8/8/8/qqq5/4KN2 b - - 100 150", 0, true, 0},
+        ClockCase{"NotLookedAtBelowANullMove", "4k3/8/8/8/8/8/qqq5/4KN2 b - - 100 150", 3, false, 500},
+        // In check but with a way out: still a draw.
+        ClockCase{"CheckWithAnEscapeDraws", "R3k3/8/8/8/8/8/8/4K3 b - - 100 1", 2, true, 0},
+        ClockCase{"CheckWithAnEscapeDrawsAtTheHorizon", "R3k3/8/8/8/8/8/8/4K3 b - - 100 1", 0, true, 0},
+        // Mated by the hundredth ply: the mate stands.
+        ClockCase{"MateStands", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 2, true, 1 - MateScore},
+        ClockCase{"MateStandsAtTheHorizon", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 0, true, 1 - MateScore},
+        ClockCase{"MateStandsLongAfter", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 180 80", 2, true, 1 - MateScore}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Nodes, RootSearchFindsTheMateOnTheHundredthPly) {
+    // Ra8 mates as the clock reaches 100; every other move draws.
+    LoadAt("6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", 0);
+    GenerateMoves(0);
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) RootOrder[i] = i;
+    PvLine line{};
+    EXPECT_EQ(SearchRoot(3, 0, line), MateScore - 1);
+    ASSERT_GE(line.words[0], 1);
+    EXPECT_EQ(Move(line.words[line.words[0]]), EncodeMove(A1, A8));
 }
 
 // ---------------------------------------------------------------------------
