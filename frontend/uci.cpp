@@ -80,7 +80,8 @@ void SetOptionCommand(std::string& rest) {
 void UciCommand() {
     WriteLine(std::string("id name ") + Banner);
     WriteLine("id author Selvardin");
-    WriteLine("option name Hash type spin default 32 min 4 max 512");
+    WriteLine("option name Hash type spin default 32 min " + std::to_string(SmallestHashMb) + " max " +
+              std::to_string(LargestHashMb));
     WriteLine("option name Ponder type check default true");
     WriteLine("option name Clear Hash type button");
     WriteLine("option name MultiPV type spin default 1 min 1 max 32");

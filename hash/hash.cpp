@@ -1,9 +1,12 @@
 // hash/hash.cpp: the transposition and pawn tables.
 #include "hash/hash.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "base/console.h"
 #include "base/words.h"
@@ -13,7 +16,7 @@ TableEntry* TranspositionTable = nullptr;
 PawnEntry* PawnTable = nullptr;
 std::int32_t HashSizeMb = 32;
 std::int32_t PawnTableMb = 0;
-std::int32_t MainEntryCount = 0;
+std::int64_t MainEntryCount = 0;
 std::int32_t PawnEntryCount = 0;
 std::uint8_t SearchGeneration = 0;
 std::uint64_t MainSlotMagic = 0;
@@ -23,8 +26,15 @@ std::uint8_t PawnSlotShift = 0;
 
 namespace {
 
-constexpr std::int32_t SmallestHashMb = 4;          // smaller options are sized as this
 constexpr std::int32_t StorableScoreLimit = 99900;  // beyond it a score is a mate score
+
+// Tables are written through by up to MaxClearThreads threads, one for each whole
+// ClearShareBytes of the table, so that a table of the default size is written by the
+// calling thread alone. Each share is a whole number of 2 MB pages: no two threads fault
+// in the same page.
+constexpr std::size_t ClearShareBytes = std::size_t(64) << 20;
+constexpr std::size_t ClearShareAlignment = std::size_t(2) << 20;
+constexpr unsigned MaxClearThreads = 8;
 
 // Smallest l with 2^l >= divisor.
 int CeilingLog2(std::uint32_t divisor) {
@@ -48,27 +58,59 @@ std::uint64_t CeilingQuotientOfPower(int exponent, std::uint32_t divisor) {
     return quotient + (remainder != 0 ? 1 : 0);
 }
 
-// Slot counts of a Hash option of the given megabytes; false when a count does not fit
-// a 32-bit number or the tables do not fit the address space.
-struct TableSizes {
-    std::int32_t pawnMb, mainMb, mainCount, pawnCount;
-};
+// Writes zero over every byte of the table. Fresh memory that already reads as zero is
+// written too: the system supplies its pages now, not when a search first stores there.
+// A thread that cannot be started leaves its share to the calling thread.
+void WriteZeros(void* table, std::size_t bytes) {
+    if (table == nullptr || bytes == 0) return;
+    char* const start = static_cast<char*>(table);
+    const unsigned threads = ClearThreadCount(bytes);
+    const std::size_t share =
+        (bytes / threads + ClearShareAlignment - 1) / ClearShareAlignment * ClearShareAlignment;
+    auto writeShare = [start, bytes, share](unsigned index) {
+        const std::size_t first = std::size_t(index) * share;
+        if (first < bytes) std::memset(start + first, 0, std::min(share, bytes - first));
+    };
+    std::thread helpers[MaxClearThreads];
+    for (unsigned index = 1; index < threads; ++index) {
+        try {
+            helpers[index] = std::thread(writeShare, index);
+        } catch (const std::system_error&) {
+            writeShare(index);
+        }
+    }
+    writeShare(0);
+    for (std::thread& helper : helpers)
+        if (helper.joinable()) helper.join();
+}
+
+}  // namespace
+
+unsigned ClearThreadCount(std::size_t bytes) {
+    const std::size_t shares = bytes / ClearShareBytes;
+    if (shares <= 1) return 1;  // without asking the system for its processors
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(std::min<std::size_t>(shares, std::min(processors, MaxClearThreads)));
+}
+
 bool SizeTables(std::int32_t optionMb, TableSizes& sizes) {
+    if (optionMb > LargestHashMb) return false;
+    if (optionMb < SmallestHashMb) optionMb = SmallestHashMb;
     sizes.pawnMb = optionMb / 16;
     if (sizes.pawnMb == 0) sizes.pawnMb = 1;
     sizes.mainMb = optionMb - sizes.pawnMb;
     const double mainCount = double(std::int64_t(sizes.mainMb) * 1048576) / 24;
     const double pawnCount = double(std::int64_t(sizes.pawnMb) * 1048576) / 12;
-    constexpr double MaxCount = std::numeric_limits<std::int32_t>::max();
-    if (mainCount > MaxCount || pawnCount > MaxCount) return false;
-    sizes.mainCount = std::int32_t(mainCount);
+    // The main table's slots are numbered in 32 unsigned bits, the pawn table's in 31.
+    constexpr double MaxMainCount = std::numeric_limits<std::uint32_t>::max();
+    constexpr double MaxPawnCount = std::numeric_limits<std::int32_t>::max();
+    if (mainCount > MaxMainCount || pawnCount > MaxPawnCount) return false;
+    sizes.mainCount = std::int64_t(mainCount);
     sizes.pawnCount = std::int32_t(pawnCount);
     constexpr std::uint64_t MaxBytes = std::numeric_limits<std::size_t>::max();
     return std::uint64_t(sizes.mainCount) * sizeof(TableEntry) <= MaxBytes &&
            std::uint64_t(sizes.pawnCount) * sizeof(PawnEntry) <= MaxBytes;
 }
-
-}  // namespace
 
 void PrepareSlotRules() {
     // q = floor(m * n / 2^(k)) with m = ceil(2^k / d) is the exact quotient for every
@@ -86,10 +128,17 @@ void PrepareSlotRules() {
 
 bool AllocateTables() {
     TableSizes sizes;
-    const std::int32_t optionMb = HashSizeMb < SmallestHashMb ? SmallestHashMb : HashSizeMb;
-    if (!SizeTables(optionMb, sizes)) return false;
+    if (!SizeTables(HashSizeMb, sizes)) return false;
+    if (TranspositionTable != nullptr && PawnTable != nullptr && sizes.mainCount == MainEntryCount &&
+        sizes.pawnCount == PawnEntryCount) {
+        // Tables of these sizes already: emptied, they are what new ones would be, and
+        // the largest options need not fit twice.
+        HashSizeMb = sizes.mainMb;
+        ClearTables();
+        return true;
+    }
     // The new memory is taken before the old is given back, so that a refusal leaves the
-    // previous tables in use. It comes all zero: every slot already empty.
+    // previous tables in use.
     auto* main = static_cast<TableEntry*>(AllocateTableMemory(std::size_t(sizes.mainCount), sizeof(TableEntry)));
     auto* pawns = static_cast<PawnEntry*>(AllocateTableMemory(std::size_t(sizes.pawnCount), sizeof(PawnEntry)));
     if (main == nullptr || pawns == nullptr) {
@@ -106,7 +155,7 @@ bool AllocateTables() {
     MainEntryCount = sizes.mainCount;
     PawnEntryCount = sizes.pawnCount;
     PrepareSlotRules();
-    SearchGeneration = 0;
+    ClearTables();  // the old tables are gone first, so that both need not be resident at once
     return true;
 }
 
@@ -119,8 +168,8 @@ bool ResizeTables(std::int32_t optionMb) {
 }
 
 void ClearTables() {
-    if (TranspositionTable) std::memset(TranspositionTable, 0, std::size_t(MainEntryCount) * sizeof(TableEntry));
-    if (PawnTable) std::memset(PawnTable, 0, std::size_t(PawnEntryCount) * sizeof(PawnEntry));
+    WriteZeros(TranspositionTable, std::size_t(MainEntryCount) * sizeof(TableEntry));
+    WriteZeros(PawnTable, std::size_t(PawnEntryCount) * sizeof(PawnEntry));
     SearchGeneration = 0;
 }
 
@@ -162,6 +211,11 @@ void HashOptionCommand(std::string& rest) {
     std::int32_t megabytes = 0;
     if (!ParseInteger(word, megabytes)) {
         Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
+        return;
+    }
+    if (megabytes > LargestHashMb) {
+        Diagnose("setoption: Hash value '" + word + "' is refused; it takes at most " +
+                 std::to_string(LargestHashMb) + " MB; the tables stay as they are");
         return;
     }
     if (!ResizeTables(megabytes))

@@ -1,5 +1,6 @@
 // hash/hash.h: the transposition and pawn tables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,7 +29,7 @@ extern TableEntry* TranspositionTable;  // MainEntryCount slots
 extern PawnEntry* PawnTable;            // PawnEntryCount slots
 extern std::int32_t HashSizeMb;         // the Hash option (MB); after sizing, the main table's share
 extern std::int32_t PawnTableMb;        // the pawn table's share (MB)
-extern std::int32_t MainEntryCount;
+extern std::int64_t MainEntryCount;     // beyond 2^31 only for the largest options; below 2^32
 extern std::int32_t PawnEntryCount;
 extern std::uint8_t SearchGeneration;  // advanced by each search, wraps; 0 after allocate or clear
 // Reciprocals of the slot counts, so that a slot costs a multiply instead of a division.
@@ -81,15 +82,36 @@ inline void PrefetchPawnEntry(std::uint32_t pawnKey) {
 // Computes the reciprocals for the current MainEntryCount and PawnEntryCount (each >= 2).
 void PrepareSlotRules();
 
+// The Hash option's range (MB): smaller values are sized as the smallest; larger ones are
+// refused. A 32-bit program keeps its tables within the 4 GB it can address.
+constexpr std::int32_t SmallestHashMb = 4;
+constexpr std::int32_t LargestHashMb = sizeof(void*) == 8 ? 65536 : 2048;
+
+// The two tables' shares of a Hash option (MB) and their slot counts.
+struct TableSizes {
+    std::int32_t pawnMb, mainMb;
+    std::int64_t mainCount;
+    std::int32_t pawnCount;
+};
+// The sizes for a Hash option of optionMb (at least SmallestHashMb); false above
+// LargestHashMb, or when a count does not fit its table's slot numbers or the address space.
+bool SizeTables(std::int32_t optionMb, TableSizes& sizes);
+// The threads that write a table of this many bytes through: one for a table of the
+// default size, more for a large one on a machine with several processors.
+unsigned ClearThreadCount(std::size_t bytes);
+
 // Sizes both tables from HashSizeMb (below 4 sized as 4), allocates them empty and sets
 // SearchGeneration = 0; HashSizeMb becomes the main table's share, so HashSizeMb +
-// PawnTableMb is the option's size. When a slot count does not fit 32 bits or the memory
-// cannot be had, nothing changes (the previous tables stay) and false is returned.
+// PawnTableMb is the option's size. Every byte is written before it returns, so that no
+// search meets memory the system has yet to supply; tables already of these sizes are
+// emptied and kept. When SizeTables refuses or the memory cannot be had, nothing changes
+// (the previous tables stay) and false is returned.
 bool AllocateTables();
 // AllocateTables for a Hash option of optionMb megabytes. When the tables cannot be had,
 // HashSizeMb is restored and the previous tables stay in use: false.
 bool ResizeTables(std::int32_t optionMb);
-// Empties every slot of both tables; SearchGeneration = 0.
+// Empties every slot of both tables, writing every byte (a large table on several
+// threads); SearchGeneration = 0.
 void ClearTables();
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search.
@@ -99,7 +121,8 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
 void ProbeEntry(std::uint8_t ply);
 
 // SETOPTION name Hash value <MB>: rest starts after the word Hash. A value that is not a
-// whole number, or tables that cannot be allocated, change nothing and are diagnosed.
+// whole number or is above LargestHashMb, or tables that cannot be allocated, change
+// nothing and are diagnosed.
 void HashOptionCommand(std::string& rest);
 // SETOPTION name Clear Hash: rest starts after the word Clear and must be exactly Hash.
 void ClearHashCommand(std::string& rest);

@@ -26,6 +26,8 @@ bool EngineIsWindows() { return KOVRANT_ENGINE_WINDOWS != 0; }
 
 char EngineDecimalSeparator() { return KOVRANT_ENGINE_DECIMAL[0]; }
 
+int EngineLargestHashMb() { return EngineIsWindows() || sizeof(void*) == 4 ? 2048 : 65536; }
+
 std::string UnflushedLine(const std::string& text) { return EngineIsWindows() ? text + "\r" : text; }
 
 EngineProcess::EngineProcess(std::vector<std::string> command) {

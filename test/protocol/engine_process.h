@@ -22,6 +22,9 @@ std::vector<std::string> EngineCommand();
 // with the decimal separator of its regional settings.
 bool EngineIsWindows();
 char EngineDecimalSeparator();
+// The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs
+// (the Windows one, or any engine a 32-bit runner is built beside), 65536 otherwise.
+int EngineLargestHashMb();
 // The raw text (RawLines) of an unflushed line: text, plus "\r" on Windows.
 std::string UnflushedLine(const std::string& text);
 

@@ -8,7 +8,7 @@ namespace {
 const std::vector<std::string> UciReply = {
     "id name Kovrant v 1.1d",
     "id author Selvardin",
-    "option name Hash type spin default 32 min 4 max 512",
+    "option name Hash type spin default 32 min 4 max " + std::to_string(EngineLargestHashMb()),
     "option name Ponder type check default true",
     "option name Clear Hash type button",
     "option name MultiPV type spin default 1 min 1 max 32",

@@ -274,7 +274,7 @@ TEST(Position, RefusalKeepsEarlierReplies) {
 
 struct HashCase {
     const char* name;
-    const char* value;
+    std::string value;
     bool diagnosed;
 };
 class HashOption : public ::testing::TestWithParam<HashCase> {};
@@ -282,7 +282,7 @@ class HashOption : public ::testing::TestWithParam<HashCase> {};
 TEST_P(HashOption, KeepsTheEngineWorking) {
     const HashCase& c = GetParam();
     EngineProcess engine;
-    engine.Send(std::string("setoption name Hash value ") + c.value);
+    engine.Send("setoption name Hash value " + c.value);
     engine.Send("isready");
     ASSERT_TRUE(engine.WaitForLine("readyok", 20s)) << engine.Transcript();
     engine.Send("position startpos moves e2e4 e7e5");
@@ -300,18 +300,22 @@ TEST_P(HashOption, KeepsTheEngineWorking) {
     EXPECT_EQ(!diagnostic.empty(), c.diagnosed) << diagnostic;
     if (c.diagnosed) {
         EXPECT_EQ(diagnostic.rfind("kovrant: setoption: ", 0), 0u) << diagnostic;
+        EXPECT_NE(diagnostic.find("'" + c.value + "'"), std::string::npos) << diagnostic;
         EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Position, HashOption,
-                         ::testing::Values(HashCase{"One", "1", false}, HashCase{"Four", "4", false},
-                                           HashCase{"SixtyFour", "64", false}, HashCase{"Zero", "0", false},
-                                           HashCase{"Negative", "-8", false},
-                                           HashCase{"NotANumber", "lots", true},
-                                           HashCase{"Fraction", "16.5", true}, HashCase{"Missing", "", true},
-                                           HashCase{"BeyondEveryCount", "99999999999", true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Position, HashOption,
+    ::testing::Values(HashCase{"One", "1", false}, HashCase{"Four", "4", false},
+                      HashCase{"SixtyFour", "64", false}, HashCase{"Zero", "0", false},
+                      HashCase{"Negative", "-8", false}, HashCase{"NotANumber", "lots", true},
+                      HashCase{"Fraction", "16.5", true}, HashCase{"Missing", "", true},
+                      HashCase{"BeyondEveryCount", "99999999999", true},
+                      // One above the option line's max, on every build.
+                      HashCase{"AboveTheLargest", std::to_string(EngineLargestHashMb() + 1), true},
+                      HashCase{"FarAboveTheLargest", "1000000", true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HashOptionWords, OptionNamesInAnyCaseAndTheClearButtonAloneAreSilent) {
     const EngineRun run = RunEngine(

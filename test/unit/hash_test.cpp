@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -46,8 +48,39 @@ INSTANTIATE_TEST_SUITE_P(
                       SizingCase{3, 1, 3, 131072, 87381}, SizingCase{1, 1, 3, 131072, 87381},
                       SizingCase{0, 1, 3, 131072, 87381}, SizingCase{-20, 1, 3, 131072, 87381}));
 
+// The largest option of each build, sized without taking its memory: on a 64-bit build
+// the main table's count passes 2^31; a 32-bit build stops at 2 GB of tables.
+TEST(HashRange, TheLargestOptionOfTheBuildIsSizedAndOneMoreIsRefused) {
+    const bool wide = sizeof(void*) == 8;
+    EXPECT_EQ(LargestHashMb, wide ? 65536 : 2048);
+    struct Case {
+        std::int32_t option, pawnMb, mainMb;
+        std::int64_t mainCount;
+        std::int32_t pawnCount;
+    };
+    std::vector<Case> cases = {{2048, 128, 1920, 83886080, 11184810}, {1024, 64, 960, 41943040, 5592405}};
+    if (wide) {
+        cases.push_back({65536, 4096, 61440, 2684354560, 357913941});
+        cases.push_back({8192, 512, 7680, 335544320, 44739242});
+        cases.push_back({52428, 3276, 49152, 2147483648, 286261248});  // the first of 2^31 slots or more
+    }
+    for (const Case& c : cases) {
+        TableSizes sizes{};
+        ASSERT_TRUE(SizeTables(c.option, sizes)) << c.option;
+        EXPECT_EQ(sizes.pawnMb, c.pawnMb) << c.option;
+        EXPECT_EQ(sizes.mainMb, c.mainMb) << c.option;
+        EXPECT_EQ(sizes.mainCount, c.mainCount) << c.option;
+        EXPECT_EQ(sizes.pawnCount, c.pawnCount) << c.option;
+    }
+    for (const std::int32_t refused :
+         {LargestHashMb + 1, LargestHashMb * 2, std::numeric_limits<std::int32_t>::max()}) {
+        TableSizes sizes{};
+        EXPECT_FALSE(SizeTables(refused, sizes)) << refused;
+    }
+}
+
 // The slot rule as written: |key| as a signed number, then a remainder.
-std::uint32_t ReferenceMainSlot(std::uint64_t key, std::int32_t count) {
+std::uint32_t ReferenceMainSlot(std::uint64_t key, std::int64_t count) {
     const std::int64_t signedKey = std::int64_t(key);
     const std::uint64_t magnitude = signedKey < 0 ? std::uint64_t(0) - key : key;
     return std::uint32_t(magnitude % std::uint64_t(count));
@@ -59,7 +92,7 @@ std::uint32_t ReferencePawnSlot(std::uint32_t key, std::int32_t count) {
 }
 
 // Tries slot counts without tables behind them; the real counts come back afterwards.
-class SlotRule : public ::testing::TestWithParam<std::int32_t> {
+class SlotRule : public ::testing::TestWithParam<std::int64_t> {
 protected:
     void SetUp() override {
         savedMain_ = MainEntryCount;
@@ -72,12 +105,17 @@ protected:
     }
 
 private:
-    std::int32_t savedMain_ = 0, savedPawn_ = 0;
+    std::int64_t savedMain_ = 0;
+    std::int32_t savedPawn_ = 0;
 };
 
 TEST_P(SlotRule, MultiplyGivesTheRemainderOfEveryKey) {
-    const std::int32_t count = GetParam();
-    MainEntryCount = PawnEntryCount = count;
+    // The pawn table's slot numbers stop at 2^31 - 1; the main table's go to 2^32 - 1.
+    const std::int64_t count = GetParam();
+    const std::int32_t pawnCount =
+        std::int32_t(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+    MainEntryCount = count;
+    PawnEntryCount = pawnCount;
     PrepareSlotRules();
     std::vector<std::uint64_t> keys = {0,
                                        1,
@@ -105,15 +143,17 @@ TEST_P(SlotRule, MultiplyGivesTheRemainderOfEveryKey) {
         ASSERT_EQ(MainSlot(key), ReferenceMainSlot(key, count)) << std::hex << key;
         ASSERT_EQ(MainSlot(0 - key), ReferenceMainSlot(0 - key, count)) << std::hex << key;
         const std::uint32_t low = std::uint32_t(key);
-        ASSERT_EQ(PawnSlot(low), ReferencePawnSlot(low, count)) << std::hex << low;
-        ASSERT_EQ(PawnSlot(0 - low), ReferencePawnSlot(0 - low, count)) << std::hex << low;
+        ASSERT_EQ(PawnSlot(low), ReferencePawnSlot(low, pawnCount)) << std::hex << low;
+        ASSERT_EQ(PawnSlot(0 - low), ReferencePawnSlot(0 - low, pawnCount)) << std::hex << low;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hash, SlotRule,
                          ::testing::Values(131072, 655360, 1310720, 2621440, 20971520, 87381, 174762, 349525,
                                            2796202, 262144, 2, 3, 7, 1000003, 0x40000001,
-                                           std::numeric_limits<std::int32_t>::max()));
+                                           std::numeric_limits<std::int32_t>::max(),
+                                           // the main table of the largest 64-bit option, and beyond
+                                           2684354560, 0x80000000, 0xFFFFFFFF));
 
 class Tables : public FreshPosition {
 protected:
@@ -313,6 +353,87 @@ TEST_F(Tables, HashOptionResizesAndBadValuesChangeNothing) {
             EXPECT_EQ(SlotOf(Key).key, 0u) << c.rest;
         }
     }
+}
+
+TEST_F(Tables, HashAboveTheLargestIsRefusedAndTheTablesStay) {
+    HashSizeMb = 16;
+    ASSERT_TRUE(AllocateTables());
+    Store(Key, 3, 7);
+    const TableEntry* before = TranspositionTable;
+    const std::string largest = std::to_string(LargestHashMb);
+    for (const std::string& value : {std::to_string(LargestHashMb + 1), std::to_string(LargestHashMb * 4),
+                                     std::string("2147483647"), std::string("99999999999")}) {
+        std::string rest = "value " + value;
+        ::testing::internal::CaptureStderr();
+        HashOptionCommand(rest);
+        const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(diagnostic, "kovrant: setoption: Hash value '" + value + "' is refused; it takes at most " +
+                                  largest + " MB; the tables stay as they are\n");
+        EXPECT_EQ(TranspositionTable, before) << value;
+        EXPECT_EQ(HashSizeMb + PawnTableMb, 16) << value;
+        EXPECT_EQ(MainEntryCount, 655360) << value;
+        EXPECT_EQ(SlotOf(Key).key, Key) << value;  // not even emptied
+    }
+    EXPECT_FALSE(ResizeTables(LargestHashMb + 1));
+    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
+    EXPECT_EQ(TranspositionTable, before);
+}
+
+// Every byte of both tables, padding included.
+bool EveryByteIsZero(const void* memory, std::size_t bytes) {
+    static const char zeros[65536] = {};
+    const char* at = static_cast<const char*>(memory);
+    for (std::size_t done = 0; done < bytes; done += sizeof zeros)
+        if (std::memcmp(at + done, zeros, std::min(sizeof zeros, bytes - done)) != 0) return false;
+    return true;
+}
+std::size_t MainTableBytes() { return std::size_t(MainEntryCount) * sizeof(TableEntry); }
+std::size_t PawnTableBytes() { return std::size_t(PawnEntryCount) * sizeof(PawnEntry); }
+
+TEST(HashClear, ASmallTableIsWrittenByOneThreadALargeOneBySeveral) {
+    EXPECT_EQ(ClearThreadCount(0), 1u);
+    EXPECT_EQ(ClearThreadCount(std::size_t(30) << 20), 1u);  // the default option's main table
+    EXPECT_EQ(ClearThreadCount(std::size_t(127) << 20), 1u);
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned large = ClearThreadCount(std::size_t(1920) << 20);
+    EXPECT_GE(large, 1u);
+    EXPECT_LE(large, 8u);
+    if (processors >= 2) {
+        EXPECT_GE(large, 2u);
+        EXPECT_LE(large, processors);
+    }
+    EXPECT_LE(ClearThreadCount(std::size_t(200) << 20), 3u);
+}
+
+// Tables of several threads' shares, whose last share is shorter than the others, filled
+// with ones in every byte: clearing leaves not one of them, and so does an allocation of
+// the sizes the tables already have, which keeps them.
+TEST(HashClear, EveryByteOfBothTablesIsZeroAfterwards) {
+    for (const std::int32_t option : {4, 300}) {
+        HashSizeMb = option;
+        ASSERT_TRUE(AllocateTables());
+        ASSERT_TRUE(EveryByteIsZero(TranspositionTable, MainTableBytes())) << option;
+        ASSERT_TRUE(EveryByteIsZero(PawnTable, PawnTableBytes())) << option;
+        for (const bool reallocate : {false, true}) {
+            std::memset(static_cast<void*>(TranspositionTable), 0xFF, MainTableBytes());
+            std::memset(static_cast<void*>(PawnTable), 0xFF, PawnTableBytes());
+            SearchGeneration = 12;
+            const TableEntry* before = TranspositionTable;
+            if (reallocate) {
+                HashSizeMb = option;
+                ASSERT_TRUE(AllocateTables());
+                EXPECT_EQ(TranspositionTable, before) << option;
+                EXPECT_EQ(HashSizeMb + PawnTableMb, option);
+            } else {
+                ClearTables();
+            }
+            EXPECT_EQ(SearchGeneration, 0) << option;
+            EXPECT_TRUE(EveryByteIsZero(TranspositionTable, MainTableBytes())) << option << " " << reallocate;
+            EXPECT_TRUE(EveryByteIsZero(PawnTable, PawnTableBytes())) << option << " " << reallocate;
+        }
+    }
+    HashSizeMb = 4;
+    ASSERT_TRUE(AllocateTables());
 }
 
 TEST_F(Tables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
