@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_process.h"
@@ -193,6 +195,12 @@ TEST(Position, BoardCommandsAreRefusedDuringASearch) {
                             [](const std::string& l) { return l.rfind("Nodes searched", 0) == 0; }),
               1)
         << engine.Transcript();
+    // Standard error travels on its own pipe: its lines may come after the replies.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (std::string text = engine.StandardError();
+         std::count(text.begin(), text.end(), '\n') < 4 && std::chrono::steady_clock::now() < deadline;
+         text = engine.StandardError())
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(engine.StandardError(),
               "kovrant: perft: refused while a search runs; send stop first\n"
               "kovrant: test: refused while a search runs; send stop first\n"
