@@ -40,6 +40,12 @@ PerftReport LastPerftReport(const std::vector<std::string>& lines) {
     return report;
 }
 
+// Standard error as Linux writes it: the Windows program ends its lines with CR LF.
+std::string WithoutCr(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 std::string RunPerft(const std::string& setup, int depth, PerftReport& report, EngineRun& run) {
     run = RunEngine(setup + "\nperft " + std::to_string(depth) + "\nquit\n", 60s);
     report = LastPerftReport(run.lines);
@@ -156,7 +162,7 @@ TEST(Position, PerftReportListsEveryRootMoveInGenerationOrder) {
 TEST(Position, PerftWithoutAGoodDepthIsDiagnosedAndCountsNothing) {
     const EngineRun run = RunEngine("perft 0\nperft 21\nperft abc\nperft\nperft -1\nisready\nquit\n");
     EXPECT_EQ(run.lines, (std::vector<std::string>{Banner, "readyok"}));
-    EXPECT_EQ(run.standardError,
+    EXPECT_EQ(WithoutCr(run.standardError),
               "kovrant: perft: depth '0' is refused; it takes 1 to 20\n"
               "kovrant: perft: depth '21' is refused; it takes 1 to 20\n"
               "kovrant: perft: depth 'abc' is refused; it takes 1 to 20\n"
@@ -201,7 +207,7 @@ TEST(Position, BoardCommandsAreRefusedDuringASearch) {
          std::count(text.begin(), text.end(), '\n') < 4 && std::chrono::steady_clock::now() < deadline;
          text = engine.StandardError())
         std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(engine.StandardError(),
+    EXPECT_EQ(WithoutCr(engine.StandardError()),
               "kovrant: perft: refused while a search runs; send stop first\n"
               "kovrant: test: refused while a search runs; send stop first\n"
               "kovrant: bench: refused while a search runs; send stop first\n"
