@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 static bool Bounded(std::string& line) {
-    std::string rest = line;
+    std::string rest = SingleSpaced(line);  // as the command loop cuts it into words
     const std::string command = ToUpper(NextWord(rest, ' '));
     if (command == "TEST" || command == "BENCH") return false;
     if (command == "GO") line += " depth 2";
