@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/console.h"
+#include "base/score.h"
 #include "base/words.h"
 #include "platform/platform.h"
 
@@ -25,8 +26,6 @@ std::uint8_t MainSlotShift = 0;
 std::uint8_t PawnSlotShift = 0;
 
 namespace {
-
-constexpr std::int32_t StorableScoreLimit = 99900;  // beyond it a score is a mate score
 
 // Tables are written through by up to MaxClearThreads threads, one for each whole
 // ClearShareBytes of the table, so that a table of the default size is written by the
@@ -174,7 +173,7 @@ void ClearTables() {
 }
 
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
-    if (score > StorableScoreLimit || score < -StorableScoreLimit) return;
+    if (score > MateThreshold || score < -MateThreshold) return;
     const PlyState& state = PlyStack[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
