@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "base/console.h"
 #include "platform/platform.h"
 
 std::string NextWord(std::string& rest, char separator) {
@@ -102,21 +101,4 @@ void LineBuffer::AppendInt(std::int64_t value) {
     } while (magnitude != 0);
     if (value < 0 && length < Capacity) text[length++] = '-';
     while (count > 0 && length < Capacity) text[length++] = digits[--count];
-}
-
-bool ReadSpinValue(std::string& rest, std::string_view option, std::int32_t min, std::int32_t max,
-                   std::int32_t& value) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
-    std::int32_t number = 0;
-    if (ParseInteger(word, number) && number >= min && number <= max) {
-        value = number;
-        return true;
-    }
-    std::string line = "setoption: ";
-    line.append(option).append(" value '").append(word).append("' is refused; it takes ");
-    line.append(std::to_string(min));
-    if (max != min) line.append(" to ").append(std::to_string(max));
-    Diagnose(line);
-    return false;
 }

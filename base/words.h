@@ -23,12 +23,6 @@ std::string ToLower(std::string_view text);
 // values beyond 32 bits saturate.
 bool ParseInteger(std::string_view word, std::int32_t& value);
 
-// SETOPTION's "value WORD" of a spin option: true with value set when WORD is a whole
-// number in [min, max]; otherwise a diagnostic names the option and its range, and value
-// is left as it was.
-bool ReadSpinValue(std::string& rest, std::string_view option, std::int32_t min, std::int32_t max,
-                   std::int32_t& value);
-
 // Real number in general format: at most 15 significant digits, no exponent, no
 // trailing zeros, no point for whole values, the platform's decimal separator.
 std::string FormatReal(double value);

@@ -10,7 +10,6 @@
 
 #include "base/console.h"
 #include "base/score.h"
-#include "base/words.h"
 #include "platform/platform.h"
 
 TableEntry* TranspositionTable = nullptr;
@@ -202,25 +201,4 @@ void ProbeEntry(std::uint8_t ply) {
     state.hashScore = slot.score;
     state.hashDepth = slot.depth;
     state.mateThreat = slot.mateThreat;
-}
-
-void HashOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
-    std::int32_t megabytes = 0;
-    if (!ParseInteger(word, megabytes)) {
-        Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
-        return;
-    }
-    if (megabytes > LargestHashMb) {
-        Diagnose("setoption: Hash value '" + word + "' is refused; it takes at most " +
-                 std::to_string(LargestHashMb) + " MB; the tables stay as they are");
-        return;
-    }
-    if (!ResizeTables(megabytes))
-        Diagnose("setoption: tables of Hash " + word + " MB cannot be allocated; the previous tables stay");
-}
-
-void ClearHashCommand(std::string& rest) {
-    if (ToUpper(rest) == "HASH") ClearTables();
 }

@@ -137,7 +137,4 @@ bool RootMoveAllowed(Move m) {
     return false;
 }
 
-void MultiPvOptionCommand(std::string& rest) {
-    std::int32_t lines = 0;
-    if (ReadSpinValue(rest, "MultiPV", 1, MaxMultiPv, lines)) MultiPvOption = lines;
-}
+void SetMultiPv(std::int32_t lines) { MultiPvOption = lines; }

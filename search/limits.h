@@ -53,5 +53,5 @@ int UnattendedDepth();
 bool MateLimitReached(std::int32_t score);
 // searchmoves names this move, or names none.
 bool RootMoveAllowed(Move m);
-// SETOPTION MultiPV: a whole number 1..MaxMultiPv, or refused with a diagnostic.
-void MultiPvOptionCommand(std::string& rest);
+// The MultiPV option's setter: lines 1..MaxMultiPv.
+void SetMultiPv(std::int32_t lines);
