@@ -5,23 +5,23 @@
 
 #include "platform/platform.h"
 
-std::string NextWord(std::string& rest, char separator) {
-    const std::size_t at = rest.find(separator);
+std::string NextWord(std::string& text, char separator) {
+    const std::size_t at = text.find(separator);
     std::string word;
     if (at == std::string::npos) {
-        word.swap(rest);
-        rest.clear();
+        word.swap(text);
+        text.clear();
     } else {
-        word = rest.substr(0, at);
-        rest.erase(0, at + 1);
+        word = text.substr(0, at);
+        text.erase(0, at + 1);
     }
     return word;
 }
 
-std::string NextWord(std::string_view& rest, char separator) {
-    const std::size_t at = rest.find(separator);
-    std::string word(rest.substr(0, at));
-    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+std::string NextWord(std::string_view& text, char separator) {
+    const std::size_t at = text.find(separator);
+    std::string word(text.substr(0, at));
+    text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
     return word;
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-// Cuts the first word off rest at the first separator and drops that separator.
-std::string NextWord(std::string& rest, char separator);
+// Cuts the first word off text at the first separator and drops that separator.
+std::string NextWord(std::string& text, char separator);
 // The same cut on a view of the line, which only moves the view's start: a loop over
 // the words of a long line stays linear.
-std::string NextWord(std::string_view& rest, char separator);
+std::string NextWord(std::string_view& text, char separator);
 
 // The words of a command line cut at any run of spaces and tabs and joined by single
 // spaces, with nothing before the first word or after the last: "\t go  depth 3 " is

@@ -6,6 +6,7 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
+#include "frontend/commands.h"
 #include "frontend/options.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
@@ -14,7 +15,6 @@
 #include "position/tests.h"
 #include "search/bench.h"
 #include "search/control.h"
-#include "search/limits.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
 
@@ -83,10 +83,11 @@ bool HandleCommand(const std::string& line) {
         NewGameCommand();
     } else if (command == "POSITION") {
         StopSearchAndWait();
-        PositionCommand(rest);
+        ReadPositionWords(rest);
     } else if (command == "GO") {
         StopSearchAndWait();
-        GoCommand(rest);
+        ReadGoWords(rest);
+        GoCommand();
     } else if (command == "SETOPTION") {
         SetOptionCommand(rest);
     } else if (command == "PONDERHIT") {
@@ -101,11 +102,11 @@ bool HandleCommand(const std::string& line) {
             ClearOrdering();
             PerftTest(6, StartFen);
         } else if (command == "PERFT") {
-            PerftCommand(rest);
+            ReadPerftWords(rest);
         } else if (command == "BENCH") {
-            BenchCommand(rest);
+            BenchCommand();
         } else {
-            EvalCommand(rest);
+            EvalCommand();
         }
     }
     return true;
