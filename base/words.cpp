@@ -3,26 +3,25 @@
 
 #include <cstdio>
 
-#include "base/console.h"
 #include "platform/platform.h"
 
-std::string NextWord(std::string& rest, char separator) {
-    const std::size_t at = rest.find(separator);
+std::string NextWord(std::string& text, char separator) {
+    const std::size_t at = text.find(separator);
     std::string word;
     if (at == std::string::npos) {
-        word.swap(rest);
-        rest.clear();
+        word.swap(text);
+        text.clear();
     } else {
-        word = rest.substr(0, at);
-        rest.erase(0, at + 1);
+        word = text.substr(0, at);
+        text.erase(0, at + 1);
     }
     return word;
 }
 
-std::string NextWord(std::string_view& rest, char separator) {
-    const std::size_t at = rest.find(separator);
-    std::string word(rest.substr(0, at));
-    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+std::string NextWord(std::string_view& text, char separator) {
+    const std::size_t at = text.find(separator);
+    std::string word(text.substr(0, at));
+    text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
     return word;
 }
 
@@ -102,21 +101,4 @@ void LineBuffer::AppendInt(std::int64_t value) {
     } while (magnitude != 0);
     if (value < 0 && length < Capacity) text[length++] = '-';
     while (count > 0 && length < Capacity) text[length++] = digits[--count];
-}
-
-bool ReadSpinValue(std::string& rest, std::string_view option, std::int32_t min, std::int32_t max,
-                   std::int32_t& value) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
-    std::int32_t number = 0;
-    if (ParseInteger(word, number) && number >= min && number <= max) {
-        value = number;
-        return true;
-    }
-    std::string line = "setoption: ";
-    line.append(option).append(" value '").append(word).append("' is refused; it takes ");
-    line.append(std::to_string(min));
-    if (max != min) line.append(" to ").append(std::to_string(max));
-    Diagnose(line);
-    return false;
 }

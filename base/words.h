@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-// Cuts the first word off rest at the first separator and drops that separator.
-std::string NextWord(std::string& rest, char separator);
+// Cuts the first word off text at the first separator and drops that separator.
+std::string NextWord(std::string& text, char separator);
 // The same cut on a view of the line, which only moves the view's start: a loop over
 // the words of a long line stays linear.
-std::string NextWord(std::string_view& rest, char separator);
+std::string NextWord(std::string_view& text, char separator);
 
 // The words of a command line cut at any run of spaces and tabs and joined by single
 // spaces, with nothing before the first word or after the last: "\t go  depth 3 " is
@@ -22,12 +22,6 @@ std::string ToLower(std::string_view text);
 // A decimal integer with an optional sign. False (value unchanged) for anything else;
 // values beyond 32 bits saturate.
 bool ParseInteger(std::string_view word, std::int32_t& value);
-
-// SETOPTION's "value WORD" of a spin option: true with value set when WORD is a whole
-// number in [min, max]; otherwise a diagnostic names the option and its range, and value
-// is left as it was.
-bool ReadSpinValue(std::string& rest, std::string_view option, std::int32_t min, std::int32_t max,
-                   std::int32_t& value);
 
 // Real number in general format: at most 15 significant digits, no exponent, no
 // trailing zeros, no point for whole values, the platform's decimal separator.

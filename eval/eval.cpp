@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "base/score.h"
 #include "eval/param.h"
 #include "hash/hash.h"
 
@@ -487,4 +488,4 @@ std::int32_t ApplyEndgameRules(std::int32_t s, const UnitCounts& w, const UnitCo
     return DrawishRules<Black>(s, b, w, bT, wT);
 }
 
-void EvalCommand(std::string&) { WriteLine("Evaluation: " + std::to_string(Evaluate(0, -100000, 100000))); }
+void EvalCommand() { WriteLine("Evaluation: " + std::to_string(Evaluate(0, -Infinity, Infinity))); }

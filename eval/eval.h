@@ -1,7 +1,6 @@
 // eval/eval.h: the static evaluation.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "position/board.h"
 
@@ -40,4 +39,4 @@ std::int32_t ApplyEndgameRules(std::int32_t score, const UnitCounts& white, cons
                                Square whiteKing, Square blackKing, Square whiteBishop, Square blackBishop);
 
 // eval: "Evaluation: <score>" of the current position with the full window.
-void EvalCommand(std::string& rest);
+void EvalCommand();

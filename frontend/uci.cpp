@@ -6,6 +6,8 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
+#include "frontend/commands.h"
+#include "frontend/options.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/fen.h"
@@ -13,7 +15,6 @@
 #include "position/tests.h"
 #include "search/bench.h"
 #include "search/control.h"
-#include "search/limits.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
 
@@ -39,56 +40,10 @@ void StopSearchAndWait() {
 
 namespace {
 
-// The search runs on one thread: Threads is announced for controllers that set it on
-// every engine, accepts 1 and changes nothing; any other value is refused.
-void ThreadsOptionCommand(std::string& rest) {
-    std::int32_t threads = 1;
-    ReadSpinValue(rest, "Threads", 1, 1, threads);
-}
-
-void SetOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "name"
-    const std::string option = ToUpper(NextWord(rest, ' '));
-    if (option == "HASH") {
-        StopSearchAndWait();
-        HashOptionCommand(rest);
-    } else if (option == "PONDER") {
-        NextWord(rest, ' ');  // "value"
-        const std::string word = NextWord(rest, ' ');
-        const std::string value = ToUpper(word);
-        if (value == "TRUE")
-            PonderOption.store(true, std::memory_order_relaxed);
-        else if (value == "FALSE")
-            PonderOption.store(false, std::memory_order_relaxed);
-        else
-            Diagnose("setoption: Ponder value '" + word + "' is refused; it takes true or false");
-    } else if (option == "UCI_LIMITSTRENGTH") {
-        LimitStrengthOptionCommand(rest);
-    } else if (option == "UCI_ELO") {
-        EloOptionCommand(rest);
-    } else if (option == "MULTIPV") {
-        MultiPvOptionCommand(rest);
-    } else if (option == "CLEAR") {
-        if (ToUpper(rest) != "HASH") return;
-        StopSearchAndWait();
-        ClearHashCommand(rest);
-    } else if (option == "THREADS") {
-        ThreadsOptionCommand(rest);
-    }
-}
-
 void UciCommand() {
     WriteLine(std::string("id name ") + Banner);
     WriteLine("id author Selvardin");
-    WriteLine("option name Hash type spin default 32 min " + std::to_string(SmallestHashMb) + " max " +
-              std::to_string(LargestHashMb));
-    WriteLine("option name Ponder type check default true");
-    WriteLine("option name Clear Hash type button");
-    WriteLine("option name MultiPV type spin default 1 min 1 max 32");
-    WriteLine("option name UCI_LimitStrength type check default false");
-    WriteLine(std::string("option name UCI_Elo type spin default ") + std::to_string(DefaultElo) + " min " +
-              std::to_string(MinElo) + " max " + std::to_string(MaxElo));
-    WriteLine("option name Threads type spin default 1 min 1 max 1");
+    WriteOptionLines();
     WriteLine("uciok");
 }
 
@@ -128,10 +83,11 @@ bool HandleCommand(const std::string& line) {
         NewGameCommand();
     } else if (command == "POSITION") {
         StopSearchAndWait();
-        PositionCommand(rest);
+        ReadPositionWords(rest);
     } else if (command == "GO") {
         StopSearchAndWait();
-        GoCommand(rest);
+        ReadGoWords(rest);
+        GoCommand();
     } else if (command == "SETOPTION") {
         SetOptionCommand(rest);
     } else if (command == "PONDERHIT") {
@@ -146,11 +102,11 @@ bool HandleCommand(const std::string& line) {
             ClearOrdering();
             PerftTest(6, StartFen);
         } else if (command == "PERFT") {
-            PerftCommand(rest);
+            ReadPerftWords(rest);
         } else if (command == "BENCH") {
-            BenchCommand(rest);
+            BenchCommand();
         } else {
-            EvalCommand(rest);
+            EvalCommand();
         }
     }
     return true;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "base/console.h"
-#include "base/words.h"
+#include "base/score.h"
 #include "platform/platform.h"
 
 TableEntry* TranspositionTable = nullptr;
@@ -25,8 +25,6 @@ std::uint8_t MainSlotShift = 0;
 std::uint8_t PawnSlotShift = 0;
 
 namespace {
-
-constexpr std::int32_t StorableScoreLimit = 99900;  // beyond it a score is a mate score
 
 // Tables are written through by up to MaxClearThreads threads, one for each whole
 // ClearShareBytes of the table, so that a table of the default size is written by the
@@ -174,7 +172,7 @@ void ClearTables() {
 }
 
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
-    if (score > StorableScoreLimit || score < -StorableScoreLimit) return;
+    if (score > MateThreshold || score < -MateThreshold) return;
     const PlyState& state = PlyStack[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
@@ -203,25 +201,4 @@ void ProbeEntry(std::uint8_t ply) {
     state.hashScore = slot.score;
     state.hashDepth = slot.depth;
     state.mateThreat = slot.mateThreat;
-}
-
-void HashOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string word = NextWord(rest, ' ');
-    std::int32_t megabytes = 0;
-    if (!ParseInteger(word, megabytes)) {
-        Diagnose("setoption: Hash value '" + word + "' is not a whole number; the tables stay as they are");
-        return;
-    }
-    if (megabytes > LargestHashMb) {
-        Diagnose("setoption: Hash value '" + word + "' is refused; it takes at most " +
-                 std::to_string(LargestHashMb) + " MB; the tables stay as they are");
-        return;
-    }
-    if (!ResizeTables(megabytes))
-        Diagnose("setoption: tables of Hash " + word + " MB cannot be allocated; the previous tables stay");
-}
-
-void ClearHashCommand(std::string& rest) {
-    if (ToUpper(rest) == "HASH") ClearTables();
 }

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "position/board.h"
 
@@ -107,11 +106,11 @@ unsigned ClearThreadCount(std::size_t bytes);
 // emptied and kept. When SizeTables refuses or the memory cannot be had, nothing changes
 // (the previous tables stay) and false is returned.
 bool AllocateTables();
-// AllocateTables for a Hash option of optionMb megabytes. When the tables cannot be had,
-// HashSizeMb is restored and the previous tables stay in use: false.
+// AllocateTables for a Hash option of optionMb megabytes: the Hash option's setter. When
+// the tables cannot be had, HashSizeMb is restored and the previous tables stay in use: false.
 bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables, writing every byte (a large table on several
-// threads); SearchGeneration = 0.
+// threads); SearchGeneration = 0. Clear Hash, UCINEWGAME.
 void ClearTables();
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search.
@@ -119,10 +118,3 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
 // Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
 // a miss clears hashMove, hashBound and mateThreat only.
 void ProbeEntry(std::uint8_t ply);
-
-// SETOPTION name Hash value <MB>: rest starts after the word Hash. A value that is not a
-// whole number or is above LargestHashMb, or tables that cannot be allocated, change
-// nothing and are diagnosed.
-void HashOptionCommand(std::string& rest);
-// SETOPTION name Clear Hash: rest starts after the word Clear and must be exactly Hash.
-void ClearHashCommand(std::string& rest);

@@ -77,24 +77,35 @@ constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong 
 // bound codes of PlyState::hashBound and TableEntry::bound
 constexpr std::uint8_t NoBound = 0, UpperBound = 1, ExactBound = 2, LowerBound = 3;
 
+// One record per ply. The position's fields (marked "make") are written into record
+// ply + 1 by the make of a move from record ply, copied whole by CopyPlyState and set for
+// record 0 by LoadFen. MakeMove writes them all; MakeQuiescenceMove all but castling,
+// halfMoves, key and lastMove (epSquare always NoSquare); the leaf makes side and the
+// king squares alone. The other fields (marked
+// "node") are no make's: the search of the record's own node sets each before it reads
+// it, and a made record keeps whatever its last node left there.
 struct PlyState {
-    std::uint8_t side;         // side to move, a Side
-    std::uint8_t castling;     // rights bits 1, 2, 4, 8
-    Square epSquare;           // square passed by a double step, or NoSquare
-    std::uint16_t halfMoves;   // plies since the last capture or pawn move (full make only)
-    std::uint64_t key;         // Zobrist key of the position
-    std::uint32_t pawnKey;     // key of the pawn structure
-    std::int32_t material[2];  // non-king PieceValue sums, white then black
-    Square kingSquare[2];
-    Square queenSquare[2];   // one queen per side, or NoSquare
-    std::int32_t moveCount;  // moves written by the last generation at this ply
-    Move lastMove;           // the move that produced this record (full make only)
-    bool inCheck;            // side to move is in check
-    Move hashMove;           // best-move hint from the table or internal deepening
-    std::uint8_t hashBound;  // NoBound, UpperBound, ExactBound, LowerBound
-    std::int32_t hashScore;
-    std::uint8_t hashDepth;
-    bool mateThreat;  // the null move found a mate against the side to move
+    std::uint8_t side;         // make: side to move, a Side
+    std::uint8_t castling;     // make: rights bits 1, 2, 4, 8
+    Square epSquare;           // make: square passed by a double step, or NoSquare
+    std::uint16_t halfMoves;   // make: plies since the last capture or pawn move (full make only)
+    std::uint64_t key;         // make: Zobrist key of the position
+    std::uint32_t pawnKey;     // make: key of the pawn structure
+    std::int32_t material[2];  // make: non-king PieceValue sums, white then black
+    Square kingSquare[2];      // make
+    Square queenSquare[2];     // make: one queen per side, or NoSquare
+    std::int32_t moveCount;    // node: moves written by the last generation at this ply
+    Move lastMove;             // make: the move that produced this record (full make only)
+    bool inCheck;              // node: side to move is in check; set by the parent from GivesCheck
+                               // before the node runs (false after the null move), at the root
+                               // by the driver and LoadFen
+    Move hashMove;             // node: best-move hint from ProbeEntry or internal deepening
+    std::uint8_t hashBound;    // node: NoBound, UpperBound, ExactBound, LowerBound: ProbeEntry's,
+                               // then the node's result for StoreEntry
+    std::int32_t hashScore;    // node: ProbeEntry's, read only on a hit
+    std::uint8_t hashDepth;    // node: ProbeEntry's, read only on a hit
+    bool mateThreat;           // node: the null move found a mate against the side to move
+                               // (ProbeEntry's first)
 };
 
 // Capacities. Records 0..200; move lists for plies 0..50 at 300 slots each, numbered

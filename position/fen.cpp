@@ -1,10 +1,9 @@
-// position/fen.cpp: FEN loading, the game history and POSITION.
+// position/fen.cpp: FEN loading, the game history and the game's moves.
 #include "position/fen.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "base/console.h"
 #include "base/words.h"
 #include "position/attack.h"
 #include "position/genmoves.h"
@@ -180,14 +179,6 @@ bool ParseMoveText(const std::string& text, Square& from, Square& to, PieceType&
     return true;
 }
 
-// Names the refused input on standard error and ends the process with a failure status.
-[[noreturn]] void RefusePosition(std::string_view before, std::string_view input, std::string_view after) {
-    std::string line = "position: ";
-    line.append(before).append(input).append(after);
-    Diagnose(line);
-    EndProcess(1);
-}
-
 // The generated move of record 0 with these squares and promotion; of several, the
 // last in generation order. NoMove when none matches.
 Move MatchGeneratedMove(Square from, Square to, PieceType promotion) {
@@ -214,33 +205,15 @@ Move LegalMoveOfText(const std::string& text) {
     return move;
 }
 
-void PositionCommand(std::string& rest) {
-    const std::string word = ToUpper(NextWord(rest, ' '));
-    if (word == "FEN") {
-        // At most six words, ending at "moves": a FEN without its counters (as EPD gives
-        // them) is still followed by its moves, and the missing fields read as absent.
-        std::string fen = NextWord(rest, ' ');
-        for (int field = 2; field <= 6 && !rest.empty(); ++field) {
-            if (ToUpper(std::string_view(rest).substr(0, rest.find(' '))) == "MOVES") break;
-            fen.append(" ").append(NextWord(rest, ' '));
-        }
-        if (!LoadFen(fen)) RefusePosition("cannot set up the FEN '", fen, "'");
-    } else if (word == "STARTPOS") {
-        LoadFen(StartFen);
-    }
-    if (!rest.empty()) NextWord(rest, ' ');  // "moves", whatever it says
-    std::string_view moves(rest);
-    while (!moves.empty()) {
-        const std::string sent = NextWord(moves, ' ');
-        Square from = 0, to = 0;
-        PieceType promotion = NoPiece;
-        if (!ParseMoveText(ToUpper(sent), from, to, promotion))
-            RefusePosition("'", sent, "' is not a move of two squares");
-        const Move move = MatchGeneratedMove(from, to, promotion);
-        if (move == NoMove) RefusePosition("no legal move ", sent, " in this position");
-        if (!MakeMove(move, 0)) RefusePosition("the move ", sent, " leaves its own king attacked");
-        CopyPlyState(1, 0);  // the clock too, counted by the make
-        if (PlyStack[0].halfMoves > ClockCeiling) PlyStack[0].halfMoves = ClockCeiling;
-        RecordGameMove(move);
-    }
+MovePlay PlayMoveText(std::string_view text) {
+    Square from = 0, to = 0;
+    PieceType promotion = NoPiece;
+    if (!ParseMoveText(ToUpper(text), from, to, promotion)) return MovePlay::NotTwoSquares;
+    const Move move = MatchGeneratedMove(from, to, promotion);
+    if (move == NoMove) return MovePlay::NoSuchMove;
+    if (!MakeMove(move, 0)) return MovePlay::LeavesKingAttacked;
+    CopyPlyState(1, 0);  // the clock too, counted by the make
+    if (PlyStack[0].halfMoves > ClockCeiling) PlyStack[0].halfMoves = ClockCeiling;
+    RecordGameMove(move);
+    return MovePlay::Played;
 }

@@ -1,4 +1,4 @@
-// position/fen.h: loading a FEN, the game's repetition history and POSITION.
+// position/fen.h: loading a FEN, the game's repetition history and the game's moves.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,7 +38,11 @@ void RecordGameMove(Move move);
 // it; NoMove for a text that is no legal move here. Uses ply 0's move list.
 Move LegalMoveOfText(const std::string& text);
 
-// POSITION [STARTPOS | FEN <up to six words, ending at "moves">] [moves ...]. A move
-// that is malformed, matches no generated move or leaves the mover's king attacked, or a
-// FEN that cannot be loaded, is diagnosed and ends the process with status 1.
-void PositionCommand(std::string& rest);
+// How a move text of POSITION's fared.
+enum class MovePlay : std::uint8_t { Played, NotTwoSquares, NoSuchMove, LeavesKingAttacked };
+// Plays the move a text names (e2e4, e7e8q, in any case) on record 0 as a game move: the
+// made position becomes record 0 (its half-move clock at most ClockCeiling) and its key
+// joins the GameHistory. Of several generated moves with the text's squares and
+// promotion the last in generation order is played. Anything but Played leaves the
+// position as it was.
+MovePlay PlayMoveText(std::string_view text);

@@ -71,13 +71,7 @@ void PrintBoard() {
     }
 }
 
-void PerftCommand(std::string& rest) {
-    std::int32_t depth = 0;
-    const std::string word = NextWord(rest, ' ');
-    if (!ParseInteger(word, depth) || depth < 1 || depth > 20) {
-        Diagnose("perft: depth '" + word + "' is refused; it takes 1 to 20");
-        return;
-    }
+void PerftCommand(int depth) {
     GenerateMoves(0);
     const int first = FirstSlot(0);
     const int last = first + PlyStack[0].moveCount;

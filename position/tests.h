@@ -1,7 +1,6 @@
 // position/tests.h: the engine's own move-generation self-test (TEST) and perft.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 extern std::uint64_t PerftNodes;  // leaves counted by Perft since it was last zeroed
@@ -14,5 +13,8 @@ void PerftTest(std::uint8_t depth, std::string_view fen);
 void Perft(std::uint8_t depthLeft, std::uint8_t ply);
 // The Board as eight lines of letters, rank 8 first.
 void PrintBoard();
-// perft <depth>: per legal root move "<move>: <count>", an empty line, "Nodes searched: <n>".
-void PerftCommand(std::string& rest);
+// perft's depths.
+constexpr int MaxPerftDepth = 20;
+// perft of the current position to depth (1..MaxPerftDepth): per legal root move
+// "<move>: <count>", an empty line, "Nodes searched: <n>".
+void PerftCommand(int depth);

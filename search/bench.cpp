@@ -36,7 +36,7 @@ constexpr std::int32_t BenchHashMb = 32;
 
 }  // namespace
 
-void BenchCommand(std::string&) {
+void BenchCommand() {
     const std::int32_t optionMb = HashSizeMb + PawnTableMb;  // the Hash option's size
     if (!ResizeTables(BenchHashMb))
         Diagnose("bench: tables of 32 MB cannot be allocated; the count below is not comparable");

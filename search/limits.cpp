@@ -1,9 +1,6 @@
-// search/limits.cpp: GO's words and limits, and the MultiPV option.
+// search/limits.cpp: GO's limits, and the MultiPV option.
 #include "search/limits.h"
 
-#include "base/console.h"
-#include "base/words.h"
-#include "position/fen.h"
 #include "search/control.h"
 #include "search/score.h"
 
@@ -15,86 +12,11 @@ void ResetSearchLimits() {
     PonderSearch.store(false, std::memory_order_relaxed);
 }
 
-namespace {
-
-bool IsGoKeyword(const std::string& word) {
-    static constexpr std::string_view Keywords[] = {"depth", "movetime", "wtime",     "btime",
-                                                    "winc",  "binc",     "movestogo", "mate",
-                                                    "nodes", "infinite", "ponder",    "searchmoves"};
-    for (const std::string_view k : Keywords)
-        if (word == k) return true;
-    return false;
-}
-
-// The words after searchmoves, up to the next GO keyword: the legal moves among them
-// into SearchLimits; any other word is diagnosed and ignored.
-void ReadSearchMoves(std::string_view& words) {
-    while (!words.empty()) {
-        std::string_view ahead = words;
-        const std::string word = NextWord(ahead, ' ');
-        if (IsGoKeyword(ToLower(word))) return;
-        words = ahead;
-        if (word.empty()) continue;
-        const Move move = LegalMoveOfText(word);
-        if (move == NoMove) {
-            Diagnose("go: searchmoves: '" + word + "' is no legal move in this position; ignored");
-            continue;
-        }
-        bool named = false;
-        for (int k = 0; k < SearchLimits.searchMoveCount; ++k) named |= SearchLimits.searchMoves[k] == move;
-        if (!named && SearchLimits.searchMoveCount < SlotsPerPly)
-            SearchLimits.searchMoves[SearchLimits.searchMoveCount++] = move;
-    }
-}
-
-}  // namespace
-
-void ReadGoLimits(std::string& rest) {
-    ResetSearchLimits();
-    std::string_view words(rest);
-    while (!words.empty()) {
-        const std::string word = ToLower(NextWord(words, ' '));
-        std::int32_t* field = nullptr;
-        std::uint8_t* smallField = nullptr;
-        if (word == "depth")
-            smallField = &SearchLimits.depth;
-        else if (word == "movetime")
-            field = &SearchLimits.movetime;
-        else if (word == "wtime")
-            field = &SearchLimits.wtime;
-        else if (word == "btime")
-            field = &SearchLimits.btime;
-        else if (word == "winc")
-            field = &SearchLimits.winc;
-        else if (word == "binc")
-            field = &SearchLimits.binc;
-        else if (word == "movestogo")
-            smallField = &SearchLimits.movestogo;
-        else if (word == "mate")
-            smallField = &SearchLimits.mate;
-        else if (word == "nodes")
-            field = &SearchLimits.nodes;
-        else if (word == "infinite")
-            SearchLimits.infinite = true;
-        else if (word == "ponder")
-            PonderSearch.store(true, std::memory_order_relaxed);
-        else if (word == "searchmoves")
-            ReadSearchMoves(words);
-        if (field == nullptr && smallField == nullptr) continue;
-
-        if (word == "wtime" || word == "btime") SearchLimits.clockGiven = true;
-        if (word == "movetime") SearchLimits.movetimeGiven = true;
-        const std::string number = NextWord(words, ' ');
-        std::int32_t value = 0;
-        if (!ParseInteger(number, value)) {
-            Diagnose("go: " + word + " needs a whole number, not '" + number + "'");
-            continue;
-        }
-        if (field != nullptr)
-            *field = value;
-        else
-            *smallField = std::uint8_t(value);  // low 8 bits
-    }
+void AddSearchMove(Move move) {
+    bool named = false;
+    for (int k = 0; k < SearchLimits.searchMoveCount; ++k) named |= SearchLimits.searchMoves[k] == move;
+    if (!named && SearchLimits.searchMoveCount < SlotsPerPly)
+        SearchLimits.searchMoves[SearchLimits.searchMoveCount++] = move;
 }
 
 namespace {
@@ -137,7 +59,4 @@ bool RootMoveAllowed(Move m) {
     return false;
 }
 
-void MultiPvOptionCommand(std::string& rest) {
-    std::int32_t lines = 0;
-    if (ReadSpinValue(rest, "MultiPV", 1, MaxMultiPv, lines)) MultiPvOption = lines;
-}
+void SetMultiPv(std::int32_t lines) { MultiPvOption = lines; }

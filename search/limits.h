@@ -1,7 +1,6 @@
-// search/limits.h: what GO asked for, read from its words, and the MultiPV option.
+// search/limits.h: what GO asked for, and the MultiPV option.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "position/board.h"
 #include "search/strength.h"
@@ -35,9 +34,9 @@ extern int MultiPvOption;
 
 // Every field of SearchLimits to 0 / false, and PonderSearch cleared.
 void ResetSearchLimits();
-// GO's words into SearchLimits and PonderSearch, after ResetSearchLimits. A number word
-// that is not a decimal integer is diagnosed and leaves its field as it was.
-void ReadGoLimits(std::string& rest);
+// Adds a legal root move to searchmoves' list, in the order named; one already there, or
+// one past SlotsPerPly moves, is left out.
+void AddSearchMove(Move move);
 // True when the running search ends by itself: a depth, movetime, clock or node limit,
 // no infinite, not pondering. Such a search needs no controller to answer.
 bool SearchEndsByItself();
@@ -53,5 +52,5 @@ int UnattendedDepth();
 bool MateLimitReached(std::int32_t score);
 // searchmoves names this move, or names none.
 bool RootMoveAllowed(Move m);
-// SETOPTION MultiPV: a whole number 1..MaxMultiPv, or refused with a diagnostic.
-void MultiPvOptionCommand(std::string& rest);
+// The MultiPV option's setter: lines 1..MaxMultiPv.
+void SetMultiPv(std::int32_t lines);

@@ -1,12 +1,8 @@
-// search/score.h: the search's score scale and its principal variations.
+// search/score.h: the search's principal variations, on the score scale of base/score.h.
 #pragma once
 #include <cstdint>
 
-// Scores are centipawns from the side to move's point of view; mates lie beyond the
-// threshold, and a mate score is never stored in the table.
-constexpr std::int32_t Infinity = 100000;
-constexpr std::int32_t MateScore = 99999;      // mated at ply p scores p - 99999
-constexpr std::int32_t MateThreshold = 99900;  // |score| above it is a mate score
+#include "base/score.h"
 
 // A principal variation: words[0] = n, words[1..n] deepest first, words[n] the move at
 // the line's own node.

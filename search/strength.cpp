@@ -5,9 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "base/console.h"
 #include "base/random.h"
-#include "base/words.h"
 
 bool LimitStrengthOption = false;
 int EloOption = DefaultElo;
@@ -88,18 +86,6 @@ int ChooseLimitedLine(const std::int32_t* scores, int count, int noise) {
     return chosen;
 }
 
-void LimitStrengthOptionCommand(std::string& rest) {
-    NextWord(rest, ' ');  // "value"
-    const std::string value = ToUpper(NextWord(rest, ' '));
-    if (value == "TRUE")
-        LimitStrengthOption = true;
-    else if (value == "FALSE")
-        LimitStrengthOption = false;
-    else
-        Diagnose("setoption: UCI_LimitStrength value '" + value + "' is refused; it takes true or false");
-}
+void SetLimitStrength(bool on) { LimitStrengthOption = on; }
 
-void EloOptionCommand(std::string& rest) {
-    std::int32_t elo = 0;
-    if (ReadSpinValue(rest, "UCI_Elo", MinElo, MaxElo, elo)) EloOption = elo;
-}
+void SetElo(std::int32_t elo) { EloOption = elo; }

@@ -1,7 +1,6 @@
 // search/strength.h: playing strength limited to a rating, for people who play the engine.
 #pragma once
 #include <cstdint>
-#include <string>
 
 // The options, command loop only; GO turns them into a plan for the search.
 extern bool LimitStrengthOption;  // UCI_LimitStrength
@@ -34,7 +33,6 @@ inline int RootLinesToFind(const StrengthPlan& plan, int multiPv) { return plan.
 // centipawns. Uses the random generator.
 int ChooseLimitedLine(const std::int32_t* scores, int count, int noise);
 
-// SETOPTION UCI_LimitStrength (true / false) and UCI_Elo (a whole number in range, or
-// refused with a diagnostic).
-void LimitStrengthOptionCommand(std::string& rest);
-void EloOptionCommand(std::string& rest);
+// The options' setters: UCI_LimitStrength, and UCI_Elo (MinElo..MaxElo).
+void SetLimitStrength(bool on);
+void SetElo(std::int32_t elo);

@@ -167,8 +167,7 @@ void SearchThread() {
     WriteLine(out.View());
 }
 
-void GoCommand(std::string& rest) {
-    ReadGoLimits(rest);
+void GoCommand() {
     SearchLimits.strength = PlanFromOptions();
     SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     StopFlag.store(false, std::memory_order_relaxed);

@@ -2,7 +2,6 @@
 // and the GO command that starts it.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "search/score.h"
 
@@ -13,7 +12,8 @@ void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line);
 // deepening, and at the end the bestmove line (SearchAnswered raised just before it).
 // The search thread's body; bench runs it on the command loop's thread.
 void SearchThread();
-// GO: reads the limits, clears StopFlag and starts SearchThread. When no thread can be
-// started, says so on standard error and runs the search on the caller's thread, with
+// GO, once its words are in SearchLimits and PonderSearch: adds the strength plan and the
+// root lines of the options, clears StopFlag and starts SearchThread. When no thread can
+// be started, says so on standard error and runs the search on the caller's thread, with
 // the limits given as far as they end it without STOP or PONDERHIT.
-void GoCommand(std::string& rest);
+void GoCommand();

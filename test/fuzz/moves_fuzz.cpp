@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/commands.h"
 #include "fuzz_platform.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string rest = Starts[data[0] % 4];
     rest.append(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
-        PositionCommand(rest);
+        ReadPositionWords(rest);
     } catch (const FuzzExit&) {
         return 0;
     }

@@ -99,19 +99,6 @@ TEST(Controls, GoNodesAnswersOnceTheCountIsReached) {
     }
 }
 
-TEST(Controls, GoNodesUnderInfiniteOrPonderWaitsForTheController) {
-    for (const std::string go : {"go infinite nodes 5000", "go ponder nodes 5000"}) {
-        EngineProcess engine;
-        engine.Send("position startpos moves e2e4");
-        engine.Send(go);
-        EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << go << "\n" << engine.Transcript();
-        engine.Send(go == "go ponder nodes 5000" ? "ponderhit" : "stop");
-        EXPECT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << go << "\n" << engine.Transcript();
-        engine.Send("quit");
-        EXPECT_EQ(engine.WaitForExit(Answer), 0);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // go mate
 
@@ -144,29 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MateCase{"MateInTwoAskedForThree", MateInTwo, "go mate 3", 2, {"d5f6"}},
                       MateCase{"MateInThree", MateInThree, "go mate 3", 3, {"c5c6", "c5b5", "h1h7", "c5b6"}}),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST(Controls, GoMateWithoutAShortEnoughMateSearchesUntilStop) {
-    // The mate takes three moves: go mate 2 has no other limit, so it must go on.
-    EngineProcess engine;
-    engine.Send(std::string("position fen ") + MateInThree);
-    engine.Send("go mate 2");
-    EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    engine.Send("quit");
-    EXPECT_EQ(engine.WaitForExit(Answer), 0);
-}
-
-TEST(Controls, GoInfiniteMateHoldsItsProvenMateUntilStop) {
-    EngineProcess engine;
-    engine.Send(std::string("position fen ") + MateInTwo);
-    engine.Send("go infinite mate 2");
-    EXPECT_FALSE(engine.WaitForPrefix("bestmove ", Quiet)) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove d5f6", Answer)) << engine.Transcript();
-    engine.Send("quit");
-    EXPECT_EQ(engine.WaitForExit(Answer), 0);
-}
 
 // ---------------------------------------------------------------------------
 // searchmoves

@@ -28,6 +28,21 @@ char EngineDecimalSeparator() { return KOVRANT_ENGINE_DECIMAL[0]; }
 
 int EngineLargestHashMb() { return EngineIsWindows() || sizeof(void*) == 4 ? 2048 : 65536; }
 
+std::vector<std::string> UciReply() {
+    return {
+        "id name Kovrant v 1.1d",
+        "id author Selvardin",
+        "option name Hash type spin default 32 min 4 max " + std::to_string(EngineLargestHashMb()),
+        "option name Ponder type check default true",
+        "option name Clear Hash type button",
+        "option name MultiPV type spin default 1 min 1 max 32",
+        "option name UCI_LimitStrength type check default false",
+        "option name UCI_Elo type spin default 1500 min 1350 max 1900",
+        "option name Threads type spin default 1 min 1 max 1",
+        "uciok",
+    };
+}
+
 std::string UnflushedLine(const std::string& text) { return EngineIsWindows() ? text + "\r" : text; }
 
 EngineProcess::EngineProcess(std::vector<std::string> command) {

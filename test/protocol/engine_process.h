@@ -25,6 +25,8 @@ char EngineDecimalSeparator();
 // The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs
 // (the Windows one, or any engine a 32-bit runner is built beside), 65536 otherwise.
 int EngineLargestHashMb();
+// The engine's whole reply to UCI, "id name ..." to "uciok", with its options in order.
+std::vector<std::string> UciReply();
 // The raw text (RawLines) of an unflushed line: text, plus "\r" on Windows.
 std::string UnflushedLine(const std::string& text);
 

@@ -5,19 +5,6 @@
 
 namespace {
 
-const std::vector<std::string> UciReply = {
-    "id name Kovrant v 1.1d",
-    "id author Selvardin",
-    "option name Hash type spin default 32 min 4 max " + std::to_string(EngineLargestHashMb()),
-    "option name Ponder type check default true",
-    "option name Clear Hash type button",
-    "option name MultiPV type spin default 1 min 1 max 32",
-    "option name UCI_LimitStrength type check default false",
-    "option name UCI_Elo type spin default 1500 min 1350 max 1900",
-    "option name Threads type spin default 1 min 1 max 1",
-    "uciok",
-};
-
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -28,7 +15,7 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 TEST(Frontend, BannerThenTheUciLinesThenReadyok) {
     const EngineRun run = RunEngine("uci\nisready\nquit\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, Concat(Concat({"Kovrant v 1.1d"}, UciReply), {"readyok"}));
+    EXPECT_EQ(run.lines, Concat(Concat({"Kovrant v 1.1d"}, UciReply()), {"readyok"}));
     EXPECT_EQ(run.standardError, "");
 }
 
@@ -62,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CommandWords,
     ::testing::Values(
         LineCase{"AnyCase", "IsReady\nISREADY\nisready\nQuit\n", {"readyok", "readyok", "readyok"}},
-        LineCase{"UciInMixedCase", "Uci\nquit\n", UciReply},
+        LineCase{"UciInMixedCase", "Uci\nquit\n", UciReply()},
         LineCase{"LeadingBlanksDropped",
                  " isready\n\tisready\n \t quit \nisready\nquit\n",
                  {"readyok", "readyok"}},
@@ -78,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "setoption name Ponder value yes\nsetoption name Foo value 3\nisready\nquit\n",
                  {"readyok"}},
         LineCase{"LastLineWithoutEnd", "isready", {"readyok"}},
-        LineCase{"UciAmongBlanks", "\t uci  \t\nquit\n", UciReply}),
+        LineCase{"UciAmongBlanks", "\t uci  \t\nquit\n", UciReply()}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // Every command family takes its words cut at any run of spaces and tabs, with blanks

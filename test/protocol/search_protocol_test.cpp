@@ -276,111 +276,96 @@ TEST(Search, AMovetimeJustOverTheMarginSearchesNoLessThanOneUnderIt) {
 // ---------------------------------------------------------------------------
 // Searches that wait for the controller
 
-class UnlimitedGo : public ::testing::TestWithParam<const char*> {};
+// A search that only STOP or PONDERHIT ends: nothing answers while it is held, and the
+// command releases the answer.
+struct HeldCase {
+    const char* name;
+    std::string position;  // the POSITION line
+    const char* go;
+    const char* started;  // a line start the search writes before the hold is looked at; "" none
+    std::chrono::milliseconds quiet, atMost;  // the hold: silence waited for, at most this long
+    const char* heldScore;                    // the last report's score while held; "" unchecked
+    int heldDepth;                            // the deepest report while held; 0 unchecked
+    const char* release;                      // "stop" or "ponderhit"
+    const char* answer;                       // how the bestmove line starts
+    bool exact;                               // the bestmove line is answer itself
+    bool nullMoveRefused;                     // "bestmove 0000" would be wrong
+    std::chrono::milliseconds answerWithin;
+};
+class HeldUntilReleased : public ::testing::TestWithParam<HeldCase> {};
 
-TEST_P(UnlimitedGo, RunsUntilStop) {
+TEST_P(HeldUntilReleased, AnswersOnlyAfterStopOrPonderhit) {
+    const HeldCase& c = GetParam();
     EngineProcess engine;
-    engine.Send("position startpos moves e2e4");
-    engine.Send(GetParam());
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> before = engine.LinesAfterQuiet(2500ms, 2500ms);
-    EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    EXPECT_NE(engine.LastMatch(), "bestmove 0000");
-    Quit(engine);
-}
-
-INSTANTIATE_TEST_SUITE_P(Search, UnlimitedGo, ::testing::Values("go infinite", "go"));
-
-TEST(Search, InfiniteSearchHoldsItsMateUntilStop) {
-    EngineProcess engine;
-    engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
-    EXPECT_EQ(ScoreOf(LastReport(held)), "mate 1") << engine.Transcript();
+    engine.Send(c.position);
+    engine.Send(c.go);
+    if (*c.started != '\0') {
+        ASSERT_TRUE(engine.WaitForPrefix(c.started, Answer)) << engine.Transcript();
+    }
+    const std::vector<std::string> held = engine.LinesAfterQuiet(c.quiet, c.atMost);
     EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    EXPECT_EQ(engine.LastMatch(), "bestmove d1d8");
+    if (*c.heldScore != '\0') {
+        EXPECT_EQ(ScoreOf(LastReport(held)), c.heldScore) << engine.Transcript();
+    }
+    if (c.heldDepth != 0) {
+        EXPECT_EQ(DeepestReport(held), c.heldDepth) << engine.Transcript();
+    }
+    engine.Send(c.release);
+    ASSERT_TRUE(engine.WaitForPrefix(c.answer, c.answerWithin)) << engine.Transcript();
+    if (c.exact) {
+        EXPECT_EQ(engine.LastMatch(), c.answer);
+    }
+    if (c.nullMoveRefused) {
+        EXPECT_NE(engine.LastMatch(), "bestmove 0000");
+    }
     Quit(engine);
 }
 
-TEST(Search, InfiniteSearchWithoutLegalMovesAnswersTheNullMoveOnStop) {
-    EngineProcess engine;
-    engine.Send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
-    engine.Send("go infinite");
-    const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
-    EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    EXPECT_EQ(engine.LastMatch(), "bestmove 0000");
-    Quit(engine);
-}
+constexpr const char* BackRankMate = "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
+constexpr const char* MateInTwo =
+    "position fen r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1";
+constexpr const char* MateInThree = "position fen 1k6/8/8/2K5/8/8/8/7R w - - 0 1";
 
-TEST(Search, PonderSearchAnswersOnlyAfterStop) {
-    EngineProcess engine;
-    engine.Send("position startpos moves e2e4 e7e5");
-    engine.Send("go ponder wtime 10000 btime 10000");
-    // The ten seconds would allow about one; pondering ignores the budget.
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> before = engine.LinesAfterQuiet(2500ms, 2500ms);
-    EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("stop");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    Quit(engine);
-}
-
-TEST(Search, PonderhitLetsThePonderSearchFinishWithinItsBudget) {
-    EngineProcess engine;
-    engine.Send("position startpos moves e2e4 e7e5 g1f3");
-    engine.Send("go ponder wtime 60000 btime 60000");  // budget after ponderhit: 3605 ms
-    const std::vector<std::string> before = engine.LinesAfterQuiet(500ms, 500ms);
-    EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("ponderhit");
-    // Well after the 3.6 s budget, counted from the start of the ponder search.
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 12s)) << engine.Transcript();
-    Quit(engine);
-}
-
-TEST(Search, PonderhitAfterTheBudgetHasPassedAnswersAtOnce) {
-    EngineProcess engine;
-    engine.Send("position startpos moves e2e4 e7e5 g1f3");
-    engine.Send("go ponder wtime 2000 btime 2000");  // budget after ponderhit: 200 ms
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> before = engine.LinesAfterQuiet(2s, 2s);
-    EXPECT_EQ(CountPrefix(before, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("ponderhit");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    Quit(engine);
-}
-
-TEST(Search, PonderSearchHoldsADepthLimitedAnswerUntilPonderhit) {
-    EngineProcess engine;
-    engine.Send("position startpos moves e2e4");
-    engine.Send("go ponder depth 3");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
-    EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
-    EXPECT_EQ(DeepestReport(held), 3);
-    engine.Send("ponderhit");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    Quit(engine);
-}
-
-TEST(Search, PonderSearchHoldsAMateUntilPonderhit) {
-    EngineProcess engine;
-    engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    engine.Send("go ponder");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
-    const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
-    EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
-    engine.Send("ponderhit");
-    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
-    EXPECT_EQ(engine.LastMatch(), "bestmove d1d8");
-    Quit(engine);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Search, HeldUntilReleased,
+    ::testing::Values(
+        HeldCase{"InfiniteRunsUntilStop", "position startpos moves e2e4", "go infinite", "info depth 1 nodes",
+                 2500ms, 2500ms, "", 0, "stop", "bestmove ", false, true, Answer},
+        HeldCase{"PlainGoRunsUntilStop", "position startpos moves e2e4", "go", "info depth 1 nodes", 2500ms,
+                 2500ms, "", 0, "stop", "bestmove ", false, true, Answer},
+        HeldCase{"InfiniteHoldsItsMateUntilStop", BackRankMate, "go infinite", "info depth 1 nodes", Quiet, 5s,
+                 "mate 1", 0, "stop", "bestmove d1d8", true, false, Answer},
+        HeldCase{"InfiniteWithoutLegalMovesAnswersTheNullMoveOnStop",
+                 "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go infinite", "", Quiet, 5s, "", 0, "stop",
+                 "bestmove 0000", true, false, Answer},
+        // The ten seconds would allow about one; pondering ignores the budget.
+        HeldCase{"PonderAnswersOnlyAfterStop", "position startpos moves e2e4 e7e5",
+                 "go ponder wtime 10000 btime 10000", "info depth 1 nodes", 2500ms, 2500ms, "", 0, "stop",
+                 "bestmove ", false, false, Answer},
+        // Budget after ponderhit: 3605 ms; the answer comes well after it, counted from
+        // the start of the ponder search.
+        HeldCase{"PonderhitLetsThePonderSearchFinishWithinItsBudget", "position startpos moves e2e4 e7e5 g1f3",
+                 "go ponder wtime 60000 btime 60000", "", 500ms, 500ms, "", 0, "ponderhit", "bestmove ", false,
+                 false, 12s},
+        // Budget after ponderhit: 200 ms, long spent.
+        HeldCase{"PonderhitAfterTheBudgetHasPassedAnswersAtOnce", "position startpos moves e2e4 e7e5 g1f3",
+                 "go ponder wtime 2000 btime 2000", "info depth 1 nodes", 2s, 2s, "", 0, "ponderhit", "bestmove ",
+                 false, false, Answer},
+        HeldCase{"PonderHoldsADepthLimitedAnswerUntilPonderhit", "position startpos moves e2e4",
+                 "go ponder depth 3", "info depth 3 nodes", Quiet, 5s, "", 3, "ponderhit", "bestmove ", false,
+                 false, Answer},
+        HeldCase{"PonderHoldsAMateUntilPonderhit", BackRankMate, "go ponder", "info depth 1 nodes", Quiet, 5s, "",
+                 0, "ponderhit", "bestmove d1d8", true, false, Answer},
+        HeldCase{"NodesUnderInfiniteWaitForStop", "position startpos moves e2e4", "go infinite nodes 5000", "",
+                 Quiet, Quiet, "", 0, "stop", "bestmove ", false, false, Answer},
+        HeldCase{"NodesUnderPonderWaitForPonderhit", "position startpos moves e2e4", "go ponder nodes 5000", "",
+                 Quiet, Quiet, "", 0, "ponderhit", "bestmove ", false, false, Answer},
+        // The mate takes three moves: go mate 2 has no other limit, so it must go on.
+        HeldCase{"MateWithoutAShortEnoughMateSearchesUntilStop", MateInThree, "go mate 2", "", Quiet, Quiet, "",
+                 0, "stop", "bestmove ", false, false, Answer},
+        HeldCase{"InfiniteMateHoldsItsProvenMateUntilStop", MateInTwo, "go infinite mate 2", "", Quiet, Quiet, "",
+                 0, "stop", "bestmove d5f6", false, false, Answer}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // Commands during and around a search

@@ -23,8 +23,7 @@ struct BenchRun {
 
 BenchRun RunBench() {
     ::testing::internal::CaptureStdout();
-    std::string rest;
-    BenchCommand(rest);
+    BenchCommand();
     const std::string out = ::testing::internal::GetCapturedStdout();
     std::smatch match;
     static const std::regex Tail("Nodes searched: ([0-9]+)\r?\nNodes/second: [0-9]+\r?\n$");

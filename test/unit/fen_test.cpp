@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frontend/commands.h"
 #include "hash/hash.h"
 #include "position/keys.h"
 #include "position_fixture.h"
@@ -207,16 +208,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Position : public FreshPosition {
 protected:
-    static void Run(const std::string& line) {
-        std::string rest = line;
-        PositionCommand(rest);
-    }
+    static void Run(const std::string& line) { ReadPositionWords(line); }
     // Key of the position a FEN sets up, for comparing with the history.
     static std::uint64_t KeyOf(const char* fen) {
         Load(fen);
         return PlyStack[0].key;
     }
 };
+
+// A move text is played, or refused with the reason POSITION names, leaving the position
+// and the history as they were.
+TEST_F(Position, AMoveTextIsPlayedOrRefusedForItsReason) {
+    struct Case {
+        const char* fen;
+        const char* text;
+        MovePlay result;
+    };
+    for (const Case& c :
+         {Case{StartFen, "E2E4", MovePlay::Played}, Case{StartFen, "e2", MovePlay::NotTwoSquares},
+          Case{StartFen, "e2i4", MovePlay::NotTwoSquares}, Case{StartFen, "e2e5", MovePlay::NoSuchMove},
+          Case{"4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3", MovePlay::LeavesKingAttacked}}) {
+        Load(c.fen);
+        const std::uint64_t key = PlyStack[0].key;
+        EXPECT_EQ(PlayMoveText(c.text), c.result) << c.text;
+        EXPECT_EQ(PlyStack[0].key != key, c.result == MovePlay::Played) << c.text;
+        EXPECT_EQ(GameHistory.count, c.result == MovePlay::Played ? 1 : 0) << c.text;
+        EXPECT_EQ(PlyStack[0].key, ComputeKey(0)) << c.text;
+    }
+}
 
 TEST_F(Position, TwoPawnMovesLeaveAOneKeyHistory) {
     Run("startpos moves e2e4 e7e5");

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "position_fixture.h"
+#include "tables_fixture.h"
 
 namespace {
 
@@ -155,37 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Hash, SlotRule,
                                            // the main table of the largest 64-bit option, and beyond
                                            2684354560, 0x80000000, 0xFFFFFFFF));
 
-class Tables : public FreshPosition {
-protected:
-    void SetUp() override {
-        FreshPosition::SetUp();
-        HashSizeMb = 4;
-        ASSERT_TRUE(AllocateTables());
-    }
-    // Stores at record 1 as if its search found key's position with this result.
-    static void Store(std::uint64_t key, std::uint8_t depth, std::int32_t score, Move move = 0x1234,
-                      std::uint8_t bound = ExactBound, bool mateThreat = false) {
-        PlyStack[1].key = key;
-        PlyStack[1].hashBound = bound;
-        PlyStack[1].mateThreat = mateThreat;
-        StoreEntry(depth, 1, score, move);
-    }
-    static const TableEntry& SlotOf(std::uint64_t key) { return TranspositionTable[MainSlot(key)]; }
-    // Probes key's position at record 2, whose hash fields start out stale.
-    static const PlyState& Probe(std::uint64_t key) {
-        PlyState& state = PlyStack[2];
-        state.key = key;
-        state.hashMove = 0xBEEF;
-        state.hashBound = LowerBound;
-        state.hashScore = -77;
-        state.hashDepth = 9;
-        state.mateThreat = true;
-        ProbeEntry(2);
-        return state;
-    }
-    static constexpr std::uint64_t Key = 0x0123456789ABCDEFull;
-};
-
 TEST_F(Tables, MateScoresAreNeverStored) {
     struct Case {
         std::int32_t score;
@@ -292,24 +262,6 @@ TEST_F(Tables, ANegatedKeySharesTheSlotButNotTheEntry) {
     EXPECT_EQ(Probe(Key).hashBound, ExactBound);
 }
 
-TEST_F(Tables, ClearHashEmptiesBothTablesOnlyForExactlyHash) {
-    struct Case {
-        const char* rest;
-        bool clears;
-    };
-    for (const Case c : {Case{"Hash", true}, Case{"hash", true}, Case{"HASH", true}, Case{"Hash now", false},
-                         Case{"Hash ", false}, Case{"", false}, Case{"Hashes", false}}) {
-        Store(Key, 3, 7);
-        PawnTable[PawnSlot(0x5555u)] = PawnEntry{0x5555u, 0x88, 12};
-        SearchGeneration = 5;
-        std::string rest = c.rest;
-        ClearHashCommand(rest);
-        EXPECT_EQ(SlotOf(Key).key == 0, c.clears) << c.rest;
-        EXPECT_EQ(PawnTable[PawnSlot(0x5555u)].pawnKey == 0, c.clears) << c.rest;
-        EXPECT_EQ(SearchGeneration, c.clears ? 0 : 5) << c.rest;
-    }
-}
-
 TEST_F(Tables, AfterClearingOnlyKeyZeroFindsAnEmptyEntry) {
     Store(Key, 3, 7);
     ClearTables();
@@ -319,64 +271,6 @@ TEST_F(Tables, AfterClearingOnlyKeyZeroFindsAnEmptyEntry) {
     EXPECT_EQ(zero.hashMove, NoMove);
     EXPECT_EQ(zero.hashDepth, 0);
     EXPECT_EQ(zero.hashScore, 0);
-}
-
-TEST_F(Tables, HashOptionResizesAndBadValuesChangeNothing) {
-    struct Case {
-        const char* rest;
-        std::int32_t mainCount;  // 0: the tables stay as they were
-        bool diagnosed;
-    };
-    for (const Case c : {Case{"value 64", 2621440, false}, Case{"value 16", 655360, false},
-                         Case{"value 1", 131072, false}, Case{"value -3", 131072, false},
-                         Case{"value abc", 0, true}, Case{"value ", 0, true}, Case{"value 6.5", 0, true},
-                         Case{"", 0, true}, Case{"value 99999999999", 0, true}, Case{"value 2000000", 0, true}}) {
-        HashSizeMb = 32;
-        ASSERT_TRUE(AllocateTables());
-        Store(Key, 3, 7);
-        const TableEntry* before = TranspositionTable;
-        std::string rest = c.rest;
-        ::testing::internal::CaptureStderr();
-        HashOptionCommand(rest);
-        const std::string diagnostic = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(!diagnostic.empty(), c.diagnosed) << c.rest << ": " << diagnostic;
-        if (c.diagnosed) {
-            EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1) << diagnostic;
-        }
-        if (c.mainCount == 0) {
-            EXPECT_EQ(TranspositionTable, before) << c.rest;
-            EXPECT_EQ(MainEntryCount, 1310720) << c.rest;
-            EXPECT_EQ(HashSizeMb + PawnTableMb, 32) << c.rest;
-            EXPECT_EQ(SlotOf(Key).key, Key) << c.rest;
-        } else {
-            EXPECT_EQ(MainEntryCount, c.mainCount) << c.rest;
-            EXPECT_EQ(SlotOf(Key).key, 0u) << c.rest;
-        }
-    }
-}
-
-TEST_F(Tables, HashAboveTheLargestIsRefusedAndTheTablesStay) {
-    HashSizeMb = 16;
-    ASSERT_TRUE(AllocateTables());
-    Store(Key, 3, 7);
-    const TableEntry* before = TranspositionTable;
-    const std::string largest = std::to_string(LargestHashMb);
-    for (const std::string& value : {std::to_string(LargestHashMb + 1), std::to_string(LargestHashMb * 4),
-                                     std::string("2147483647"), std::string("99999999999")}) {
-        std::string rest = "value " + value;
-        ::testing::internal::CaptureStderr();
-        HashOptionCommand(rest);
-        const std::string diagnostic = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(diagnostic, "kovrant: setoption: Hash value '" + value + "' is refused; it takes at most " +
-                                  largest + " MB; the tables stay as they are\n");
-        EXPECT_EQ(TranspositionTable, before) << value;
-        EXPECT_EQ(HashSizeMb + PawnTableMb, 16) << value;
-        EXPECT_EQ(MainEntryCount, 655360) << value;
-        EXPECT_EQ(SlotOf(Key).key, Key) << value;  // not even emptied
-    }
-    EXPECT_FALSE(ResizeTables(LargestHashMb + 1));
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
-    EXPECT_EQ(TranspositionTable, before);
 }
 
 // Every byte of both tables, padding included.
@@ -434,31 +328,6 @@ TEST(HashClear, EveryByteOfBothTablesIsZeroAfterwards) {
     }
     HashSizeMb = 4;
     ASSERT_TRUE(AllocateTables());
-}
-
-TEST_F(Tables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
-    HashSizeMb = 32;
-    ASSERT_TRUE(AllocateTables());
-    Store(Key, 3, 7);
-    const TableEntry* before = TranspositionTable;
-    const PawnEntry* pawnsBefore = PawnTable;
-    RefuseTableMemory(true);
-    std::string rest = "value 64";
-    ::testing::internal::CaptureStderr();
-    HashOptionCommand(rest);
-    const std::string diagnostic = ::testing::internal::GetCapturedStderr();
-    const bool resized = ResizeTables(16);
-    RefuseTableMemory(false);
-    EXPECT_EQ(diagnostic,
-              "kovrant: setoption: tables of Hash 64 MB cannot be allocated; the previous tables stay\n");
-    EXPECT_FALSE(resized);
-    EXPECT_EQ(TranspositionTable, before);
-    EXPECT_EQ(PawnTable, pawnsBefore);
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 32);
-    EXPECT_EQ(MainEntryCount, 1310720);
-    EXPECT_EQ(SlotOf(Key).key, Key);  // still searched with what it had learned
-    EXPECT_TRUE(ResizeTables(16));    // granted again, the tables follow the option
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
 }
 
 }  // namespace

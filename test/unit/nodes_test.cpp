@@ -14,6 +14,7 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
+#include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
@@ -295,8 +296,7 @@ TEST_F(Nodes, RootSearchOfALoadedPositionDoesNotDependOnTheGameBefore) {
     const char* fen = "4k3/8/8/8/3r4/8/8/3RK3 w - - 0 1";
     auto searchLoaded = [&](const char* before) {
         if (before != nullptr) {
-            std::string rest = before;
-            PositionCommand(rest);
+            ReadPositionWords(before);
         }
         ClearTables();
         ClearOrdering();

@@ -14,6 +14,7 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
+#include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
@@ -101,11 +102,11 @@ protected:
 TEST_P(ThreadlessGo, IsDiagnosedAndStillAnswersWithABestmove) {
     const ThreadlessCase& c = GetParam();
     RefuseThreadStart(true);
-    std::string rest = c.go;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const auto start = std::chrono::steady_clock::now();
-    GoCommand(rest);
+    ReadGoWords(c.go);
+    GoCommand();
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string diagnostic = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();

@@ -13,6 +13,7 @@
 #include "base/words.h"
 #include "eval/eval.h"
 #include "eval/param.h"
+#include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position/attack.h"
@@ -51,8 +52,7 @@ protected:
 TEST_P(TimeBudgets, FollowTheClockFormulas) {
     const BudgetCase& c = GetParam();
     PlyStack[0].side = c.side;
-    std::string rest = c.go;
-    ReadGoLimits(rest);
+    ReadGoWords(c.go);
     ComputeTimeBudget(PonderSearch.load());
     PonderSearch.store(false);
     EXPECT_EQ(TimeBudget, c.budget) << c.name;
@@ -110,8 +110,7 @@ TEST_F(Timeman, PonderAllowanceIsElevenTenthsTruncatedForEveryClock) {
     // more to both: every build must give exactly these integers, also where the
     // product is a whole number (1490 * 1.1 = 1639).
     for (std::int32_t wtime = 1300; wtime <= 400000; wtime += 7) {
-        std::string rest = "movestogo 1 wtime " + std::to_string(wtime);
-        ReadGoLimits(rest);
+        ReadGoWords("movestogo 1 wtime " + std::to_string(wtime));
         ComputeTimeBudget(true);
         const std::int64_t remaining = wtime - 300;
         const std::int64_t share = remaining / 2;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
 #include "position_fixture.h"
@@ -13,10 +14,7 @@ namespace {
 
 class Uci : public FreshPosition {
 protected:
-    static void Run(const std::string& line) {
-        std::string rest = line;
-        PositionCommand(rest);
-    }
+    static void Run(const std::string& line) { ReadPositionWords(line); }
 };
 
 TEST_F(Uci, NewGameRestoresTheStartAndEmptiesTheTables) {
