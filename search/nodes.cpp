@@ -16,8 +16,6 @@
 #include "search/sortmoves.h"
 #include "search/timeman.h"
 
-std::int64_t NodeCount = 0;
-std::int64_t LastNps = 0;
 RootLine RootLines[MaxMultiPv + 1];
 PvLine ShownFirstLine;
 

@@ -53,21 +53,21 @@ void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
     for (int j = 1; j <= n; ++j) UnmakeMove(Move(line.words[j]), std::uint8_t(n - j));
 }
 
-void SearchThread() {
-    // 1. Clock and generation
+void BeginSearch() {
     StartClock();
-    TimeBudget = -1;
     ++SearchGeneration;
-
-    // 2. Time budget
     ComputeTimeBudget(Pondering());
-
-    // 3. Counters
     NodeCount = 0;
     LastNps = 0;
     MateWhilePondering = false;
     CompletedDepth = 0;
     ShownFirstLine.words[0] = 0;
+    ClearOrdering();
+}
+
+void SearchThread() {
+    // 1-3. Clock, generation, time budget, counters and ordering
+    BeginSearch();
 
     // 4. Root list: legal moves first, in random order
     PlyState& root = PlyStack[0];
@@ -87,7 +87,6 @@ void SearchThread() {
         }
     }
     SortRootMoves();
-    ClearOrdering();
     root.moveCount = legalCount;
     root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
 

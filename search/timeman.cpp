@@ -6,7 +6,6 @@
 #include "position/board.h"
 #include "search/control.h"
 #include "search/limits.h"
-#include "search/nodes.h"
 
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
