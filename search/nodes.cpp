@@ -41,12 +41,43 @@ bool SeveralLines = false;
 
 // Futility margins by remaining depth 1..3, in centipawns.
 constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
+constexpr std::uint8_t FutilityDepth = 3;  // the deepest node futility pruning drops moves at
+
+// The quiescence search's stand pat plus this margin (centipawns), plus what a capture
+// takes, is the most the capture is thought to bring: below alpha it is pruned.
+constexpr std::int32_t DeltaMargin = 50;
+
+// The null move: tried from NullMoveMinDepth on, the pass searched NullMoveReduction
+// plies shallower; up to NullMoveEvalDepth without asking whether the node's evaluation
+// reaches beta.
+constexpr std::uint8_t NullMoveMinDepth = 2;
+constexpr std::uint8_t NullMoveReduction = 4;
+constexpr std::uint8_t NullMoveEvalDepth = 4;
+// A null-move fail high is verified by a search VerifyReduction plies shallower, from
+// beyond VerifyMinDepth, when both sides have less material than ThinMaterial.
+constexpr std::uint8_t VerifyReduction = 5;
+constexpr std::uint8_t VerifyMinDepth = 5;
+constexpr std::int32_t ThinMaterial = 1000;
+
+// Internal iterative deepening: a PV node without a hash move, deeper than
+// DeepeningMinDepth, first searches DeepeningReduction plies shallower for one.
+constexpr std::uint8_t DeepeningMinDepth = 3;
+constexpr std::uint8_t DeepeningReduction = 2;
 
 // History ratios (out of 16384) under which a quiet move is pruned or reduced.
-constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to 3
-constexpr std::int32_t HistoryPruneDepth4 = 2457;
+constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to HistoryPruneShallowDepth
+constexpr std::int32_t HistoryPruneDepth4 = 2457;   // beyond it, up to HistoryPruneDepth
 constexpr std::int32_t ReduceRatio = 9830;
-constexpr std::int32_t ReduceTwiceRatio = 4915;  // from depth 8
+constexpr std::int32_t ReduceTwiceRatio = 4915;       // from depth 8
+constexpr std::uint8_t HistoryPruneShallowDepth = 3;  // the deepest node HistoryPruneShallow holds at
+constexpr std::uint8_t HistoryPruneDepth = 4;         // the deepest node history pruning drops moves at
+
+// Late-move reduction: from ReduceMinDepth on, a quiet move is reduced once
+// ReduceAfterMoves legal moves have been counted (itself included); from
+// ReduceTwiceDepth on, a poorer ratio takes a second ply.
+constexpr std::uint8_t ReduceMinDepth = 3;
+constexpr int ReduceAfterMoves = 3;
+constexpr std::uint8_t ReduceTwiceDepth = 8;
 
 // One node more; at every PollInterval-th node the poll decides whether to stop and
 // reports, and in between every ClockInterval-th node looks at the time limit alone.
@@ -161,7 +192,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         best = Evaluate(ply, alpha, beta);
         if (best > alpha) alpha = best;
         if (best >= beta) return best;
-        deltaBase = best + 50;
+        deltaBase = best + DeltaMargin;
         GenerateCaptures(ply);
     } else {
         GenerateMoves(ply);
@@ -236,20 +267,21 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
     next.epSquare = NoSquare;
     next.halfMoves = std::uint16_t(node.halfMoves + 1);  // a pass undoes nothing either
     next.inCheck = false;
-    if (depth > 4) PrefetchEntry(next.key);
+    if (depth > NullMoveReduction) PrefetchEntry(next.key);  // the pass probes the table
 
     // 5.2 Reduced search with null moves off below
     local.words[0] = 0;
-    std::int32_t nullScore =
-        -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - 4, 0)), std::uint8_t(ply + 1), false, local);
+    std::int32_t nullScore = -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
+                                        std::uint8_t(ply + 1), false, local);
 
     // 5.3 Fail high, verified in thin endings
     if (nullScore >= beta) {
-        const bool verify = node.material[White] < 1000 && node.material[Black] < 1000 && depth > 5;
+        const bool verify =
+            node.material[White] < ThinMaterial && node.material[Black] < ThinMaterial && depth > VerifyMinDepth;
         std::int32_t result = nullScore;
         if (verify) {
             local.words[0] = 0;
-            result = AlphaBeta(alpha, beta, std::uint8_t(depth - 5), ply, false, local);
+            result = AlphaBeta(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
         }
         if (!verify || result >= beta) {
             node.hashBound = LowerBound;
@@ -275,14 +307,15 @@ inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck
 
 // 7.5 A quiet move whose history ratio h is too poor to be searched at this depth.
 inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
-    return depth <= 4 && h < (depth <= 3 ? HistoryPruneShallow : HistoryPruneDepth4);
+    return depth <= HistoryPruneDepth &&
+           h < (depth <= HistoryPruneShallowDepth ? HistoryPruneShallow : HistoryPruneDepth4);
 }
 
 // 7.6 The depth of a late quiet move with a poor history ratio h: one ply less, two
 // from depth 8 when the ratio is poorer still.
 inline int ReducedDepth(int newDepth, std::uint8_t depth, std::int32_t h) {
     --newDepth;
-    if (depth >= 8 && h < ReduceTwiceRatio) --newDepth;
+    if (depth >= ReduceTwiceDepth && h < ReduceTwiceRatio) --newDepth;
     return newDepth < 0 ? 0 : newDepth;
 }
 
@@ -355,17 +388,19 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
-    if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold && depth >= 2 &&
-        (depth <= 4 || Evaluate(ply, alpha, beta) >= beta) && !node.mateThreat) {
+    if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold &&
+        depth >= NullMoveMinDepth && (depth <= NullMoveEvalDepth || Evaluate(ply, alpha, beta) >= beta) &&
+        !node.mateThreat) {
         std::int32_t score;
         if (NullMoveCutsOff(node, alpha, beta, depth, ply, local, score)) return score;
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
-    if (node.hashMove == NoMove && depth > 3 && !nullWindow) {
+    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow) {
+        const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
         local.words[0] = 0;
-        const std::int32_t r = AlphaBeta(alpha, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
-        if (r <= alpha) AlphaBeta(-Infinity, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
+        const std::int32_t r = AlphaBeta(alpha, beta, shallower, ply, nullAllowed, local);
+        if (r <= alpha) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
         node.hashMove = local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
     }
 
@@ -415,13 +450,13 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
 
         // 7.1 Futility base, once, from the position before the move
-        if (depth <= 3 && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
+        if (depth <= FutilityDepth && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
             futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
 
         // 7.4-7.5 decided before the make where the board alone can judge the move
         const std::int32_t h = MoveStack.orderScore[k];
         if (quietPrunable && plainQuiet) {
-            const bool futile = depth <= 3 && alpha >= futilityBase;
+            const bool futile = depth <= FutilityDepth && alpha >= futilityBase;
             if (futile || HistoryPrunes(depth, h)) {
                 const MoveProbe probe = ProbeMove(m, ply);
                 if (probe == MoveProbe::Illegal) continue;
@@ -453,7 +488,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         const bool prunable = nullWindow && !node.inCheck && !givesCheck && !extended && plainQuiet;
 
         // 7.4 Futility pruning
-        if (prunable && depth <= 3 && alpha >= futilityBase) {
+        if (prunable && depth <= FutilityDepth && alpha >= futilityBase) {
             if (best < futilityBase) best = futilityBase;
             UnmakeMove(m, ply);
             continue;
@@ -466,7 +501,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
         }
 
         // 7.6 Late-move reduction
-        const bool reduced = prunable && depth >= 3 && legalCount >= 3 && h < ReduceRatio;
+        const bool reduced =
+            prunable && depth >= ReduceMinDepth && legalCount >= ReduceAfterMoves && h < ReduceRatio;
         if (reduced) newDepth = ReducedDepth(newDepth, depth, h);
 
         // 7.7-7.8 Principal-variation search, a reduced move that beats alpha one ply deeper

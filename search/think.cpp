@@ -23,6 +23,10 @@
 namespace {
 
 constexpr int MaxDepth = 50;  // deepest iteration
+// From this iteration on, a search with a time budget and not pondering deepens no further
+// with a single legal move, or once more than SoftLimitShare of its soft limit is spent.
+constexpr int EarlyEndDepth = 6;
+constexpr double SoftLimitShare = 0.5;
 constexpr std::int32_t IllegalRootScore = -1000;
 // A search run on the command loop's thread cannot hear STOP or PONDERHIT: one that
 // would wait for them gets this movetime instead (ms).
@@ -138,9 +142,9 @@ void SearchThread() {
         // A limited strength deepens no further once its nodes are spent, also while
         // pondering or under go infinite, which then hold the answer as at a depth limit.
         if (strength.active && NodeCount >= strength.nodes) break;
-        if (d >= 6 && !Pondering()) {
+        if (d >= EarlyEndDepth && !Pondering()) {
             if (legalCount == 1) break;
-            if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > 0.5 * double(SoftLimit)) break;
+            if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > SoftLimitShare * double(SoftLimit)) break;
         }
         if (d >= MaxDepth) break;
     }
