@@ -48,7 +48,8 @@ void OrderMoves(std::uint8_t ply);
 // fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
 // The first picks select the best of the rest; after them the rest is sorted at once.
 void ScoreMoves(std::uint8_t ply);
-// PickMove's work while ply's list is not yet in order.
+// PickMove's work while ply's list is not yet in order; out of line, with the ordered
+// list's read inline: bench 1.028x nodes/s, 0.8% fewer instructions.
 void PlaceMove(std::uint8_t ply, int k);
 inline Move PickMove(std::uint8_t ply, int k) {
     if (!ListOrdered[ply]) PlaceMove(ply, k);

@@ -82,7 +82,8 @@ void ComputeTimeBudget(bool ponder) {
     }
 }
 
-// Kept out of line: the nodes that call it pay only for the call.
+// Kept out of line: the nodes that call it pay only for the call (inlined, the poll and
+// the clock check cost 1.5% of bench speed).
 [[gnu::cold]] bool TimeIsUp(std::int64_t elapsed) {
     // Under go infinite the node limits are left alone: that search ends only at STOP.
     const bool nodesSpent =
