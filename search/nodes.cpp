@@ -64,7 +64,7 @@ constexpr std::int32_t ThinMaterial = 1000;
 constexpr std::uint8_t DeepeningMinDepth = 3;
 constexpr std::uint8_t DeepeningReduction = 2;
 
-// History ratios (out of 16384) under which a quiet move is pruned or reduced.
+// History ratios (HistoryScale being 1/1) under which a quiet move is pruned or reduced.
 constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to HistoryPruneShallowDepth
 constexpr std::int32_t HistoryPruneDepth4 = 2457;   // beyond it, up to HistoryPruneDepth
 constexpr std::int32_t ReduceRatio = 9830;
