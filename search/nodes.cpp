@@ -314,17 +314,44 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
     return false;
 }
 
-// 7.5 A move searched one ply deeper: under a mate threat, a recapture, a check, a
-// promotion, or the answer to a pawn that has just reached its seventh rank.
-inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck) {
-    return node.mateThreat || IsRecapture(previous, m) || givesCheck || PawnReachedSeventh(previous) ||
-           PromotionOf(m) != NoPiece;
+// 6. A shallower search of the node for a move to search first: the window's, and the
+// full one below beta when that fails low. The move its line begins with, if any.
+inline Move DeepenForHashMove(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                              bool nullAllowed, PvLine& local) {
+    const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
+    local.words[0] = 0;
+    const std::int32_t r = AlphaBeta(alpha, beta, shallower, ply, nullAllowed, local);
+    if (r <= alpha) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
+    return local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
 }
 
 // 7.3 A quiet move whose history ratio h is too poor to be searched at this depth.
 inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
     return depth <= HistoryPruneDepth &&
            h < (depth <= HistoryPruneShallowDepth ? HistoryPruneShallow : HistoryPruneDepth4);
+}
+
+// 7.4 The next move's child will probe the table too: its slot is fetched while the current
+// move is searched (bench 1.017x nodes/s).
+inline void PrefetchNextMovesSlot(const MovePicker& picker, std::uint8_t ply) {
+    const Move after = PeekNextMove(picker);
+    if (after != NoMove) PrefetchEntry(KeyAfter(after, ply));
+}
+
+// 7.4 The child of a move just made probes the table, or at the horizon evaluates: its
+// slot is fetched at once (bench 1.02x-1.07x nodes/s).
+inline void PrefetchChildsSlot(std::uint8_t depth, std::uint8_t ply) {
+    if (depth > 1)
+        PrefetchEntry(PlyStack[ply + 1].key);
+    else
+        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+}
+
+// 7.5 A move searched one ply deeper: under a mate threat, a recapture, a check, a
+// promotion, or the answer to a pawn that has just reached its seventh rank.
+inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck) {
+    return node.mateThreat || IsRecapture(previous, m) || givesCheck || PawnReachedSeventh(previous) ||
+           PromotionOf(m) != NoPiece;
 }
 
 // 7.7 The depth of a late quiet move with a poor history ratio h: one ply less, two
@@ -412,13 +439,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
-    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow) {
-        const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
-        local.words[0] = 0;
-        const std::int32_t r = AlphaBeta(alpha, beta, shallower, ply, nullAllowed, local);
-        if (r <= alpha) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
-        node.hashMove = local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
-    }
+    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow)
+        node.hashMove = DeepenForHashMove(alpha, beta, depth, ply, nullAllowed, local);
 
     // 7. Move loop: the picker's moves, the captures and promotions first without a
     // quiet hash move
@@ -464,22 +486,11 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             continue;
         }
 
-        // The next move's child will probe the table too: fetch its slot while this one
-        // is searched (bench 1.017x nodes/s).
-        if (depth > 1) {
-            const Move after = PeekNextMove(picker);
-            if (after != NoMove) PrefetchEntry(KeyAfter(after, ply));
-        }
-
-        // 7.4 Make
+        // 7.4 Make, the table slots of the next move's child and of this one fetched early
+        if (depth > 1) PrefetchNextMovesSlot(picker, ply);
         if (!MakeMove(m, ply, node.inCheck)) continue;
         ++legalCount;
-        // The child probes the table, or at the horizon evaluates: fetch its slot early
-        // (bench 1.02x-1.07x nodes/s).
-        if (depth > 1)
-            PrefetchEntry(PlyStack[ply + 1].key);
-        else
-            PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+        PrefetchChildsSlot(depth, ply);
 
         // 7.5 Extensions: one ply at most
         const bool givesCheck = InCheckAfterMove(m, ply);
