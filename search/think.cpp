@@ -34,6 +34,35 @@ constexpr std::int32_t UnstoppableMoveTime = 1000;
 
 RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
 
+// The first iteration's root order is random: each legal move draws a score below this.
+constexpr std::uint32_t RootDrawRange = 1001;
+
+// The root list: the legal moves that searchmoves allows first, in random order, the
+// others behind them; record 0's moveCount becomes their number, which is returned, and
+// its inCheck its check.
+int PrepareRootList() {
+    PlyState& root = PlyStack[0];
+    GenerateMoves(0);
+    int legalCount = 0;
+    for (int i = 1; i <= root.moveCount; ++i) {
+        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
+        RootOrder[i] = i;
+        RootScores[i] = IllegalRootScore;
+        if (MakeMove(m, 0)) {
+            UnmakeMove(m, 0);
+            const std::int32_t draw = std::int32_t(RandomBelow(RootDrawRange));
+            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
+            if (!RootMoveAllowed(m)) continue;
+            ++legalCount;
+            RootScores[i] = draw;
+        }
+    }
+    SortRootMoves();
+    root.moveCount = legalCount;
+    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+    return legalCount;
+}
+
 }  // namespace
 
 void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
@@ -74,25 +103,7 @@ void SearchThread() {
     BeginSearch();
 
     // 4. Root list: legal moves first, in random order
-    PlyState& root = PlyStack[0];
-    GenerateMoves(0);
-    int legalCount = 0;
-    for (int i = 1; i <= root.moveCount; ++i) {
-        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
-        RootOrder[i] = i;
-        RootScores[i] = IllegalRootScore;
-        if (MakeMove(m, 0)) {
-            UnmakeMove(m, 0);
-            const std::int32_t draw = std::int32_t(RandomBelow(1001));
-            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
-            if (!RootMoveAllowed(m)) continue;
-            ++legalCount;
-            RootScores[i] = draw;
-        }
-    }
-    SortRootMoves();
-    root.moveCount = legalCount;
-    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+    const int legalCount = PrepareRootList();
 
     // 5. Iterative deepening
     const int lines = std::min(std::max(1, int(SearchLimits.multiPv)), legalCount);
