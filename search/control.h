@@ -1,6 +1,7 @@
 // search/control.h: the flags through which the command loop steers a running search.
 #pragma once
 #include <atomic>
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,11 @@ extern std::atomic<bool> ControllerGone;
 // The search thread that the last GO started; 0 when none is known to run. Written and
 // read by the command loop's thread only.
 extern ThreadId SearchThreadId;
+
+// Search-thread state (written by that thread only): its count, read by the poll, the
+// limits and the reports.
+extern std::int64_t NodeCount;  // nodes of this search
+extern std::int64_t LastNps;    // speed of the last report; 0 before it
 
 // The readers every part of the search uses.
 inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }

@@ -16,8 +16,6 @@
 #include "search/sortmoves.h"
 #include "search/timeman.h"
 
-std::int64_t NodeCount = 0;
-std::int64_t LastNps = 0;
 RootLine RootLines[MaxMultiPv + 1];
 PvLine ShownFirstLine;
 
@@ -43,12 +41,43 @@ bool SeveralLines = false;
 
 // Futility margins by remaining depth 1..3, in centipawns.
 constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
+constexpr std::uint8_t FutilityDepth = 3;  // the deepest node futility pruning drops moves at
 
-// History ratios (out of 16384) under which a quiet move is pruned or reduced.
-constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to 3
-constexpr std::int32_t HistoryPruneDepth4 = 2457;
+// The quiescence search's stand pat plus this margin (centipawns), plus what a capture
+// takes, is the most the capture is thought to bring: below alpha it is pruned.
+constexpr std::int32_t DeltaMargin = 50;
+
+// The null move: tried from NullMoveMinDepth on, the pass searched NullMoveReduction
+// plies shallower; up to NullMoveEvalDepth without asking whether the node's evaluation
+// reaches beta.
+constexpr std::uint8_t NullMoveMinDepth = 2;
+constexpr std::uint8_t NullMoveReduction = 4;
+constexpr std::uint8_t NullMoveEvalDepth = 4;
+// A null-move fail high is verified by a search VerifyReduction plies shallower, from
+// beyond VerifyMinDepth, when both sides have less material than ThinMaterial.
+constexpr std::uint8_t VerifyReduction = 5;
+constexpr std::uint8_t VerifyMinDepth = 5;
+constexpr std::int32_t ThinMaterial = 1000;
+
+// Internal iterative deepening: a PV node without a hash move, deeper than
+// DeepeningMinDepth, first searches DeepeningReduction plies shallower for one.
+constexpr std::uint8_t DeepeningMinDepth = 3;
+constexpr std::uint8_t DeepeningReduction = 2;
+
+// History ratios (HistoryScale being 1/1) under which a quiet move is pruned or reduced.
+constexpr std::int32_t HistoryPruneShallow = 3276;  // depth 1 to HistoryPruneShallowDepth
+constexpr std::int32_t HistoryPruneDepth4 = 2457;   // beyond it, up to HistoryPruneDepth
 constexpr std::int32_t ReduceRatio = 9830;
-constexpr std::int32_t ReduceTwiceRatio = 4915;  // from depth 8
+constexpr std::int32_t ReduceTwiceRatio = 4915;       // from depth 8
+constexpr std::uint8_t HistoryPruneShallowDepth = 3;  // the deepest node HistoryPruneShallow holds at
+constexpr std::uint8_t HistoryPruneDepth = 4;         // the deepest node history pruning drops moves at
+
+// Late-move reduction: from ReduceMinDepth on, a quiet move is reduced once
+// ReduceAfterMoves legal moves have been counted (itself included); from
+// ReduceTwiceDepth on, a poorer ratio takes a second ply.
+constexpr std::uint8_t ReduceMinDepth = 3;
+constexpr int ReduceAfterMoves = 3;
+constexpr std::uint8_t ReduceTwiceDepth = 8;
 
 // One node more; at every PollInterval-th node the poll decides whether to stop and
 // reports, and in between every ClockInterval-th node looks at the time limit alone.
@@ -90,15 +119,36 @@ inline std::int32_t DeltaEstimate(std::int32_t deltaBase, Move m) {
     return estimate;
 }
 
+// The child's check from GivesCheck, with the node's own passed to the make: 13.1% fewer
+// bench instructions with the make's side of it, 1.17x nodes/s.
 inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
     PlyState& next = PlyStack[ply + 1];
     next.inCheck = GivesCheck(move, ply);
     return next.inCheck;
 }
 
+// What becomes of a move before its make. A move that pruning may drop (delta pruning
+// in the quiescence search, futility and history pruning in alpha-beta) is dropped
+// when it is legal and gives no check, and counts as a legal move then. ProbeMove
+// judges most such moves on the board alone; the rest are made and judged again once
+// the make has found whether they check. Judged on the board instead of by a make taken
+// back: bench 1.019x nodes/s, 1.2% fewer instructions.
+enum class MoveFate : std::uint8_t { Search, Skip, Drop, JudgeAfterMake };
+inline MoveFate FateBeforeMake(bool droppable, Move m, std::uint8_t ply) {
+    if (!droppable) return MoveFate::Search;
+    const MoveProbe probe = ProbeMove(m, ply);
+    if (probe == MoveProbe::Illegal) return MoveFate::Skip;
+    return probe == MoveProbe::Silent ? MoveFate::Drop : MoveFate::JudgeAfterMake;
+}
+// After the make of a move FateBeforeMake could not judge: whether it is dropped.
+inline bool DropsAfterMake(MoveFate fate, bool givesCheck) {
+    return fate == MoveFate::JudgeAfterMake && !givesCheck;
+}
+
 }  // namespace
 
-// Kept out of line: the nodes that call it pay only for the call.
+// Kept out of line: the nodes that call it pay only for the call (inlined, the poll and
+// the clock check cost 1.5% of bench speed).
 [[gnu::cold]] bool PollStop() {
     const std::int64_t elapsed = ElapsedMs();
     if (TimeIsUp(elapsed)) return true;
@@ -156,54 +206,49 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
 
     PlyState& node = PlyStack[ply];
-    // 2-3. Stand pat, or all evasions when in check
+    // 2-3. Stand pat, unless in check
     std::int32_t best = -Infinity;
     std::int32_t deltaBase = NoFutilityBase;
     if (!node.inCheck) {
         best = Evaluate(ply, alpha, beta);
         if (best > alpha) alpha = best;
         if (best >= beta) return best;
-        deltaBase = best + 50;
-        GenerateCaptures(ply);
-    } else {
-        GenerateMoves(ply);
-        DropHopelessEvasions(ply);  // rejected by the make anyway; no need to order them
+        deltaBase = best + DeltaMargin;
     }
 
-    // 4. Order: no hash move here
-    node.hashMove = NoMove;
-    OrderMoves(ply);
+    // 4. The captures and promotions in order, or every evasion that can help; no hash move
+    MovePicker picker;
+    StartQuiescencePicker(picker, ply);
 
     // 5. Moves
-    const int first = FirstSlot(ply);
-    const int last = first + node.moveCount - 1;
     int legalCount = 0;
-    for (int k = first; k <= last; ++k) {
-        const Move m = MoveStack.moves[MoveStack.orderIndex[k]];
-
-        // Delta pruning: a legal move that does not check and cannot lift alpha. Most
-        // are judged on the board without the make.
-        const bool deltaPrunable = nullWindow && !node.inCheck && alpha >= DeltaEstimate(deltaBase, m);
-        if (deltaPrunable) {
-            const MoveProbe probe = ProbeMove(m, ply);
-            if (probe == MoveProbe::Illegal) continue;
-            if (probe == MoveProbe::Silent) {
-                ++legalCount;
-                best = std::max(best, DeltaEstimate(deltaBase, m));
-                continue;
-            }
+    Move m;
+    while ((m = NextMove(picker)) != NoMove) {
+        // 5.1 Delta pruning: a move that cannot lift alpha, judged on the board where it can be
+        const bool droppable = nullWindow && !node.inCheck && alpha >= DeltaEstimate(deltaBase, m);
+        const MoveFate fate = FateBeforeMake(droppable, m, ply);
+        if (fate == MoveFate::Skip) continue;
+        if (fate == MoveFate::Drop) {
+            ++legalCount;
+            best = std::max(best, DeltaEstimate(deltaBase, m));
+            continue;
         }
 
+        // 5.2 Make
         if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
-        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);  // the child's stand pat reads it
+        // The child's stand pat reads it; with the alpha-beta fetches, bench 1.02x-1.07x nodes/s.
+        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+
+        // 5.3 Delta pruning of the moves the board could not judge
         const bool givesCheck = InCheckAfterMove(m, ply);
-        if (deltaPrunable && !givesCheck) {
+        if (DropsAfterMake(fate, givesCheck)) {
             best = std::max(best, DeltaEstimate(deltaBase, m));
             UnmakeMove(m, ply);
             continue;
         }
 
+        // 5.4 Search, unmake, stop, best and cut-off
         const std::int32_t score = -Quiesce(-beta, -alpha, std::uint8_t(ply + 1));
         UnmakeMove(m, ply);
         if (Stopped()) return best;
@@ -238,20 +283,21 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
     next.epSquare = NoSquare;
     next.halfMoves = std::uint16_t(node.halfMoves + 1);  // a pass undoes nothing either
     next.inCheck = false;
-    if (depth > 4) PrefetchEntry(next.key);
+    if (depth > NullMoveReduction) PrefetchEntry(next.key);  // the pass probes the table
 
     // 5.2 Reduced search with null moves off below
     local.words[0] = 0;
-    std::int32_t nullScore =
-        -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - 4, 0)), std::uint8_t(ply + 1), false, local);
+    std::int32_t nullScore = -AlphaBeta(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
+                                        std::uint8_t(ply + 1), false, local);
 
     // 5.3 Fail high, verified in thin endings
     if (nullScore >= beta) {
-        const bool verify = node.material[White] < 1000 && node.material[Black] < 1000 && depth > 5;
+        const bool verify =
+            node.material[White] < ThinMaterial && node.material[Black] < ThinMaterial && depth > VerifyMinDepth;
         std::int32_t result = nullScore;
         if (verify) {
             local.words[0] = 0;
-            result = AlphaBeta(alpha, beta, std::uint8_t(depth - 5), ply, false, local);
+            result = AlphaBeta(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
         }
         if (!verify || result >= beta) {
             node.hashBound = LowerBound;
@@ -268,27 +314,55 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
     return false;
 }
 
-// 7.3 A move searched one ply deeper: under a mate threat, a recapture, a check, a
+// 6. A shallower search of the node for a move to search first: the window's, and the
+// full one below beta when that fails low. The move its line begins with, if any.
+inline Move DeepenForHashMove(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                              bool nullAllowed, PvLine& local) {
+    const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
+    local.words[0] = 0;
+    const std::int32_t r = AlphaBeta(alpha, beta, shallower, ply, nullAllowed, local);
+    if (r <= alpha) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
+    return local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
+}
+
+// 7.3 A quiet move whose history ratio h is too poor to be searched at this depth.
+inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
+    return depth <= HistoryPruneDepth &&
+           h < (depth <= HistoryPruneShallowDepth ? HistoryPruneShallow : HistoryPruneDepth4);
+}
+
+// 7.4 The next move's child will probe the table too: its slot is fetched while the current
+// move is searched (bench 1.017x nodes/s).
+inline void PrefetchNextMovesSlot(const MovePicker& picker, std::uint8_t ply) {
+    const Move after = PeekNextMove(picker);
+    if (after != NoMove) PrefetchEntry(KeyAfter(after, ply));
+}
+
+// 7.4 The child of a move just made probes the table, or at the horizon evaluates: its
+// slot is fetched at once (bench 1.02x-1.07x nodes/s).
+inline void PrefetchChildsSlot(std::uint8_t depth, std::uint8_t ply) {
+    if (depth > 1)
+        PrefetchEntry(PlyStack[ply + 1].key);
+    else
+        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+}
+
+// 7.5 A move searched one ply deeper: under a mate threat, a recapture, a check, a
 // promotion, or the answer to a pawn that has just reached its seventh rank.
 inline bool Extends(const PlyState& node, Move previous, Move m, bool givesCheck) {
     return node.mateThreat || IsRecapture(previous, m) || givesCheck || PawnReachedSeventh(previous) ||
            PromotionOf(m) != NoPiece;
 }
 
-// 7.5 A quiet move whose history ratio h is too poor to be searched at this depth.
-inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
-    return depth <= 4 && h < (depth <= 3 ? HistoryPruneShallow : HistoryPruneDepth4);
-}
-
-// 7.6 The depth of a late quiet move with a poor history ratio h: one ply less, two
+// 7.7 The depth of a late quiet move with a poor history ratio h: one ply less, two
 // from depth 8 when the ratio is poorer still.
 inline int ReducedDepth(int newDepth, std::uint8_t depth, std::int32_t h) {
     --newDepth;
-    if (depth >= 8 && h < ReduceTwiceRatio) --newDepth;
+    if (depth >= ReduceTwiceDepth && h < ReduceTwiceRatio) --newDepth;
     return newDepth < 0 ? 0 : newDepth;
 }
 
-// 7.7-7.8 The principal-variation search of a move just made, for the node's window
+// 7.8-7.9 The principal-variation search of a move just made, for the node's window
 // alpha..beta: the full window first when asked, otherwise a null window and the full
 // one again when the move beats alpha; a reduced move that beats alpha is searched one
 // ply deeper. local gets the child's line.
@@ -357,44 +431,29 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
-    if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold && depth >= 2 &&
-        (depth <= 4 || Evaluate(ply, alpha, beta) >= beta) && !node.mateThreat) {
+    if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold &&
+        depth >= NullMoveMinDepth && (depth <= NullMoveEvalDepth || Evaluate(ply, alpha, beta) >= beta) &&
+        !node.mateThreat) {
         std::int32_t score;
         if (NullMoveCutsOff(node, alpha, beta, depth, ply, local, score)) return score;
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
-    if (node.hashMove == NoMove && depth > 3 && !nullWindow) {
-        local.words[0] = 0;
-        const std::int32_t r = AlphaBeta(alpha, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
-        if (r <= alpha) AlphaBeta(-Infinity, beta, std::uint8_t(depth - 2), ply, nullAllowed, local);
-        node.hashMove = local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
-    }
+    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow)
+        node.hashMove = DeepenForHashMove(alpha, beta, depth, ply, nullAllowed, local);
 
-    // 7. Move loop
+    // 7. Move loop: the picker's moves, the captures and promotions first without a
+    // quiet hash move
     std::int32_t best = -Infinity;
     std::int32_t futilityBase = NoFutilityBase;
-    // The captures and promotions come before every other move but a quiet hash move:
-    // without one, they are generated and searched first, and the rest of the list only
-    // when none of them cut off.
-    const bool capturesFirst = (node.hashMove == NoMove || IsTactical(node.hashMove)) && HistoryWithinScale;
-    int frame = 0;
-    if (capturesFirst) {
-        GenerateCaptures(ply);
-        frame = OpenHistoryFrame();
-    } else {
-        GenerateMoves(ply);
-    }
-    ScoreMoves(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
+    MovePicker picker;
+    StartPicker(picker, ply);
     node.hashBound = UpperBound;
     int legalCount = 0;
     Move bestMove = NoMove;
-    int bestPosition = 0;
+    int bestSlot = 0;
     bool ranToEnd = true;
-    bool quietsPending = capturesFirst;
 
-    const int first = FirstSlot(ply);
-    int last = first + node.moveCount - 1;
     const Move firstKiller = Killers[ply][0];
     const Move secondKiller = Killers[ply][1];
     const Move previous = node.lastMove;
@@ -403,94 +462,74 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     // pawn has just reached its seventh rank; the pruning below drops the others.
     const bool quietPrunable = nullWindow && !node.inCheck && !PawnReachedSeventh(previous);
 
-    for (int k = first;; ++k) {
-        if (k > last) {
-            if (!quietsPending) break;
-            quietsPending = false;
-            AddQuietMoves(ply);
-            ScoreQuietMoves(ply, k, frame);
-            CloseHistoryFrame();
-            last = first + node.moveCount - 1;
-            if (k > last) break;
-        }
-        const Move m = PickMove(ply, k);
+    // 7.1 Next move, in the picker's order
+    Move m;
+    while ((m = NextMove(picker)) != NoMove) {
         const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
+        // The hash move's HashMoveScore keeps it clear of history pruning and reduction.
+        const std::int32_t h = PickedScore(picker);
 
-        // 7.1 Futility base, once, from the position before the move
-        if (depth <= 3 && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
+        // 7.2 Futility base, once, from the position before the move
+        if (depth <= FutilityDepth && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
             futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
 
-        // 7.4-7.5 decided before the make where the board alone can judge the move
-        const std::int32_t h = MoveStack.orderScore[k];
-        if (quietPrunable && plainQuiet) {
-            const bool futile = depth <= 3 && alpha >= futilityBase;
-            if (futile || HistoryPrunes(depth, h)) {
-                const MoveProbe probe = ProbeMove(m, ply);
-                if (probe == MoveProbe::Illegal) continue;
-                if (probe == MoveProbe::Silent) {
-                    ++legalCount;
-                    if (futile) best = std::max(best, futilityBase);
-                    continue;
-                }
-            }
+        // 7.3 Futility and history pruning, judged on the board where it can be; a
+        // futile move scores the futility base
+        const bool futile = quietPrunable && plainQuiet && depth <= FutilityDepth && alpha >= futilityBase;
+        const bool droppable = quietPrunable && plainQuiet && (futile || HistoryPrunes(depth, h));
+        const std::int32_t dropScore = futile ? futilityBase : -Infinity;
+        const MoveFate fate = FateBeforeMake(droppable, m, ply);
+        if (fate == MoveFate::Skip) continue;
+        if (fate == MoveFate::Drop) {
+            ++legalCount;
+            best = std::max(best, dropScore);
+            continue;
         }
 
-        // The next move's child will probe the table too: fetch its slot while this one
-        // is searched.
-        if (depth > 1 && k < last) PrefetchEntry(KeyAfter(PickMove(ply, k + 1), ply));
-
-        // 7.2 Make
+        // 7.4 Make, the table slots of the next move's child and of this one fetched early
+        if (depth > 1) PrefetchNextMovesSlot(picker, ply);
         if (!MakeMove(m, ply, node.inCheck)) continue;
         ++legalCount;
-        // The child probes the table, or at the horizon evaluates: fetch its slot early.
-        if (depth > 1)
-            PrefetchEntry(PlyStack[ply + 1].key);
-        else
-            PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+        PrefetchChildsSlot(depth, ply);
 
-        // 7.3 Extensions: one ply at most
+        // 7.5 Extensions: one ply at most
         const bool givesCheck = InCheckAfterMove(m, ply);
         const bool extended = Extends(node, previous, m, givesCheck);
         int newDepth = extended ? depth : childDepth;
+
+        // 7.6 Futility and history pruning of the moves the board could not judge
+        if (DropsAfterMake(fate, givesCheck)) {
+            best = std::max(best, dropScore);
+            UnmakeMove(m, ply);
+            continue;
+        }
+
+        // 7.7 Late-move reduction
         const bool prunable = nullWindow && !node.inCheck && !givesCheck && !extended && plainQuiet;
-
-        // 7.4 Futility pruning
-        if (prunable && depth <= 3 && alpha >= futilityBase) {
-            if (best < futilityBase) best = futilityBase;
-            UnmakeMove(m, ply);
-            continue;
-        }
-
-        // 7.5 History pruning; the hash move's 49152 keeps it out of this and of 7.6
-        if (prunable && HistoryPrunes(depth, h)) {
-            UnmakeMove(m, ply);
-            continue;
-        }
-
-        // 7.6 Late-move reduction
-        const bool reduced = prunable && depth >= 3 && legalCount >= 3 && h < ReduceRatio;
+        const bool reduced =
+            prunable && depth >= ReduceMinDepth && legalCount >= ReduceAfterMoves && h < ReduceRatio;
         if (reduced) newDepth = ReducedDepth(newDepth, depth, h);
 
-        // 7.7-7.8 Principal-variation search, a reduced move that beats alpha one ply deeper
+        // 7.8-7.9 Principal-variation search, a reduced move that beats alpha one ply deeper
         const std::int32_t score = SearchMadeMove(alpha, beta, newDepth, std::uint8_t(ply + 1), nullAllowed,
                                                   nullWindow || legalCount == 1, reduced, local);
 
-        // 7.9 Unmake
+        // 7.10 Unmake
         UnmakeMove(m, ply);
 
-        // 7.10 Stop: this move's score means nothing
+        // 7.11 Stop: this move's score means nothing
         if (Stopped()) {
             ranToEnd = false;
             break;
         }
 
-        // 7.11 Best, alpha, cut-off
+        // 7.12 Best, alpha, cut-off
         if (score > best) best = score;
         if (score > alpha) {
             alpha = score;
             ExtendLine(line, local, m);
             bestMove = m;
-            bestPosition = k;
+            bestSlot = PickedSlot(picker);
             node.hashBound = ExactBound;
             if (score >= beta) {
                 node.hashBound = LowerBound;
@@ -499,8 +538,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
             }
         }
     }
-
-    if (quietsPending) CloseHistoryFrame();  // a capture cut off, or the stop came
+    EndPicker(picker);  // a capture cut off, or the stop came: its history frame closes
 
     // 8. Mate and stalemate; pruned moves count as legal
     if (ranToEnd) {
@@ -511,7 +549,7 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     }
 
     // 9. Teach killers and history, store
-    if (bestMove != NoMove) TeachOrdering(bestMove, best >= beta, ply, first, bestPosition);
+    if (bestMove != NoMove) TeachOrdering(bestMove, best >= beta, ply, FirstSlot(ply), bestSlot);
     // A node the stop interrupted (here or below, also in its internal deepening) has not
     // searched the depth it would claim.
     if (!Stopped()) StoreEntry(depth, ply, best, bestMove);

@@ -1,5 +1,5 @@
 // search/nodes.h: the node searches: quiescence, alpha-beta and the root, with the
-// node counter and its poll.
+// node counter's poll.
 #pragma once
 #include <cstdint>
 
@@ -8,8 +8,6 @@
 #include "search/score.h"
 
 // Search-thread state (written by that thread only).
-extern std::int64_t NodeCount;  // nodes of this search
-extern std::int64_t LastNps;    // speed of the last report; 0 before it
 // One line of a several-line iteration: its score and its moves.
 struct RootLine {
     std::int32_t score;

@@ -6,7 +6,6 @@
 #include "base/clock.h"
 #include "base/console.h"
 #include "search/control.h"
-#include "search/nodes.h"
 #include "search/sortmoves.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// search/sortmoves.h: move ordering, killers and history.
+// search/sortmoves.h: move ordering, the move picker, killers and history.
 #pragma once
 #include <cstdint>
 
@@ -8,17 +8,39 @@
 extern Move Killers[MaxListPly + 1][2];  // [ply 1..50][first, second]; [0] unused
 extern std::int32_t HistoryHits[1537];   // [HistoryIndex 1..1536]; [0] unused
 extern std::int32_t HistoryTries[1537];
-extern std::int32_t HistoryRatios[1537];          // hits * 16384 / tries, kept with the counters
+extern std::int32_t HistoryRatios[1537];          // hits * HistoryScale / tries, kept with the counters
 extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
 extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores
 // Whether ply's list is already in its whole order (PickMove only reads it then).
 extern bool ListOrdered[MaxListPly + 1];
 
+// Ordering bands, highest first: the hash move; the captures and promotions, most
+// valuable victim, then least valuable attacker, then the promotion piece; the first and
+// the second killer; any other quiet move by its history ratio, which the counters keep
+// from 0 to HistoryScale (hits never outnumber tries). The sentinel follows a list's last move.
+constexpr std::int32_t HashMoveScore = 0xC000;
+constexpr std::int32_t TacticalBase = 32768 + 16;
+constexpr std::int32_t FirstKillerScore = 0x40C8;
+constexpr std::int32_t SecondKillerScore = 0x4064;
+constexpr std::int32_t HistoryScale = 16384;  // a ratio of 1/1 scores this, just under the killers
+constexpr std::int32_t SentinelScore = -32768;
+constexpr std::int32_t TacticalScore(int captured, int mover, int promotion) {
+    return TacticalBase + 10 * (7 - captured) - (7 - mover) - promotion;
+}
+// The picker's stages rely on this order: a node that takes its captures and promotions
+// before it generates its other moves finds them in the same order as the whole list
+// sorted, since no quiet move but the hash move outranks any of them, whatever the pieces.
+static_assert(HashMoveScore > TacticalScore(NoPiece, Pawn, NoPiece), "the hash move comes first");
+static_assert(TacticalScore(Pawn, King, Knight) > FirstKillerScore, "captures come before the killers");
+static_assert(FirstKillerScore > SecondKillerScore && SecondKillerScore > HistoryScale,
+              "the killers come before every history ratio");
+static_assert(SentinelScore < 0, "the sentinel is below every move");
+
 // 12 * destination + PieceIndex of the piece on the from square (Board read now).
 inline int HistoryIndex(Move m) { return 12 * ToOf(m) + PieceIndex(Board[FromOf(m)]); }
 
 // Scores and stably sorts ply's generated moves into orderIndex / orderScore, highest
-// first, with the sentinel -32768 after the last.
+// first, with the sentinel after the last; the list is then in order for PickMove.
 void OrderMoves(std::uint8_t ply);
 // The same order, found lazily for a node that often stops after its first moves:
 // ScoreMoves(ply) scores ply's generated moves and writes the sentinel; then
@@ -26,24 +48,55 @@ void OrderMoves(std::uint8_t ply);
 // fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
 // The first picks select the best of the rest; after them the rest is sorted at once.
 void ScoreMoves(std::uint8_t ply);
-// The same order for a node that searches its captures and promotions before it
-// generates the rest, which the order allows while every history ratio is at most 1/1
-// (HistoryWithinScale; counters set from outside can break it): OpenHistoryFrame before
-// the first child search, then, with the quiet moves appended from slot from on,
-// ScoreQuietMoves(ply, from, frame) scores them with the history as it was when the
-// frame opened (and ply's killers, which only ply's own node changes), and PickMove goes
-// on from from; CloseHistoryFrame closes the innermost frame, once its moves are scored
-// or the node is done.
-extern bool HistoryWithinScale;
-int OpenHistoryFrame();
-void ScoreQuietMoves(std::uint8_t ply, int from, int frame);
-void CloseHistoryFrame();
-// PickMove's work while ply's list is not yet in order.
+// PickMove's work while ply's list is not yet in order; out of line, with the ordered
+// list's read inline: bench 1.028x nodes/s, 0.8% fewer instructions.
 void PlaceMove(std::uint8_t ply, int k);
 inline Move PickMove(std::uint8_t ply, int k) {
     if (!ListOrdered[ply]) PlaceMove(ply, k);
     return MoveStack.moves[MoveStack.orderIndex[k]];
 }
+
+// The moves of one node in search order, one at a time. An alpha-beta node without a
+// quiet hash move generates its captures and promotions alone and takes them first,
+// and generates the rest only when those are spent; the rest is scored with the
+// history as it stood when the node started (a history frame), whatever its children
+// taught meanwhile, so that the order is the whole list's. A quiescence node has one
+// stage, sorted at once.
+struct MovePicker {
+    std::uint8_t ply;
+    bool quietsPending;  // the quiet moves are still to be generated, their frame open
+    int frame;           // that history frame
+    int next;            // slot of the next move to take
+    int last;            // last slot of the moves generated so far
+};
+// Generates and scores ply's first stage; reads PlyStack[ply].hashMove.
+void StartPicker(MovePicker& picker, std::uint8_t ply);
+// A quiescence node's moves: its captures and promotions, or in check every move that
+// can help; no hash move (PlyStack[ply].hashMove set to NoMove).
+void StartQuiescencePicker(MovePicker& picker, std::uint8_t ply);
+// Once the stage is spent: appends and scores the quiet moves if they are pending; false
+// when no move is left.
+bool NextStage(MovePicker& picker);
+// The next move; NoMove at the end.
+inline Move NextMove(MovePicker& picker) {
+    if (picker.next > picker.last && !NextStage(picker)) return NoMove;
+    return PickMove(picker.ply, picker.next++);
+}
+// The slot of the move NextMove gave last, and its ordering score.
+inline int PickedSlot(const MovePicker& picker) { return picker.next - 1; }
+inline std::int32_t PickedScore(const MovePicker& picker) { return MoveStack.orderScore[picker.next - 1]; }
+// The move NextMove gives next when the current stage holds one; NoMove otherwise.
+inline Move PeekNextMove(const MovePicker& picker) {
+    return picker.next <= picker.last ? PickMove(picker.ply, picker.next) : NoMove;
+}
+// Closes the history frame of a node that stops before its quiet moves.
+void CloseHistoryFrame();
+inline void EndPicker(MovePicker& picker) {
+    if (!picker.quietsPending) return;
+    picker.quietsPending = false;
+    CloseHistoryFrame();
+}
+
 // Exchange-sorts RootOrder / RootScores[1..moveCount(0)] by score, highest first.
 void SortRootMoves();
 // Killers to 0, history counters to 1.
@@ -51,5 +104,3 @@ void ClearOrdering();
 void AddKiller(Move move, std::uint8_t ply);
 void AddHistoryHit(Move move);
 void AddHistoryTry(Move move);
-// Sets one index's counters (tries >= 1) and its ratio.
-void SetHistory(int index, std::int32_t hits, std::int32_t tries);

@@ -23,12 +23,45 @@
 namespace {
 
 constexpr int MaxDepth = 50;  // deepest iteration
+// From this iteration on, a search with a time budget and not pondering deepens no further
+// with a single legal move, or once more than SoftLimitShare of its soft limit is spent.
+constexpr int EarlyEndDepth = 6;
+constexpr double SoftLimitShare = 0.5;
 constexpr std::int32_t IllegalRootScore = -1000;
 // A search run on the command loop's thread cannot hear STOP or PONDERHIT: one that
 // would wait for them gets this movetime instead (ms).
 constexpr std::int32_t UnstoppableMoveTime = 1000;
 
 RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
+
+// The first iteration's root order is random: each legal move draws a score below this.
+constexpr std::uint32_t RootDrawRange = 1001;
+
+// The root list: the legal moves that searchmoves allows first, in random order, the
+// others behind them; record 0's moveCount becomes their number, which is returned, and
+// its inCheck its check.
+int PrepareRootList() {
+    PlyState& root = PlyStack[0];
+    GenerateMoves(0);
+    int legalCount = 0;
+    for (int i = 1; i <= root.moveCount; ++i) {
+        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
+        RootOrder[i] = i;
+        RootScores[i] = IllegalRootScore;
+        if (MakeMove(m, 0)) {
+            UnmakeMove(m, 0);
+            const std::int32_t draw = std::int32_t(RandomBelow(RootDrawRange));
+            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
+            if (!RootMoveAllowed(m)) continue;
+            ++legalCount;
+            RootScores[i] = draw;
+        }
+    }
+    SortRootMoves();
+    root.moveCount = legalCount;
+    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+    return legalCount;
+}
 
 }  // namespace
 
@@ -53,43 +86,24 @@ void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
     for (int j = 1; j <= n; ++j) UnmakeMove(Move(line.words[j]), std::uint8_t(n - j));
 }
 
-void SearchThread() {
-    // 1. Clock and generation
+void BeginSearch() {
     StartClock();
-    TimeBudget = -1;
     ++SearchGeneration;
-
-    // 2. Time budget
     ComputeTimeBudget(Pondering());
-
-    // 3. Counters
     NodeCount = 0;
     LastNps = 0;
     MateWhilePondering = false;
     CompletedDepth = 0;
     ShownFirstLine.words[0] = 0;
+    ClearOrdering();
+}
+
+void SearchThread() {
+    // 1-3. Clock, generation, time budget, counters and ordering
+    BeginSearch();
 
     // 4. Root list: legal moves first, in random order
-    PlyState& root = PlyStack[0];
-    GenerateMoves(0);
-    int legalCount = 0;
-    for (int i = 1; i <= root.moveCount; ++i) {
-        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
-        RootOrder[i] = i;
-        RootScores[i] = IllegalRootScore;
-        if (MakeMove(m, 0)) {
-            UnmakeMove(m, 0);
-            const std::int32_t draw = std::int32_t(RandomBelow(1001));
-            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
-            if (!RootMoveAllowed(m)) continue;
-            ++legalCount;
-            RootScores[i] = draw;
-        }
-    }
-    SortRootMoves();
-    ClearOrdering();
-    root.moveCount = legalCount;
-    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+    const int legalCount = PrepareRootList();
 
     // 5. Iterative deepening
     const int lines = std::min(std::max(1, int(SearchLimits.multiPv)), legalCount);
@@ -139,9 +153,9 @@ void SearchThread() {
         // A limited strength deepens no further once its nodes are spent, also while
         // pondering or under go infinite, which then hold the answer as at a depth limit.
         if (strength.active && NodeCount >= strength.nodes) break;
-        if (d >= 6 && !Pondering()) {
+        if (d >= EarlyEndDepth && !Pondering()) {
             if (legalCount == 1) break;
-            if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > 0.5 * double(SoftLimit)) break;
+            if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > SoftLimitShare * double(SoftLimit)) break;
         }
         if (d >= MaxDepth) break;
     }

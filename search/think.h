@@ -8,6 +8,11 @@
 // Writes the principal variation of a completed iteration into the table, an exact
 // entry per move, and restores the Board.
 void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line);
+// What every search starts from: the search clock started, a new table generation, the
+// time budget of SearchLimits for record 0's side to move, the node count, the reports'
+// speed, the iteration and pondering marks, the shown line 1, and killers and history
+// cleared.
+void BeginSearch();
 // The whole search of record 0 under SearchLimits: budget, root list, iterative
 // deepening, and at the end the bestmove line (SearchAnswered raised just before it).
 // The search thread's body; bench runs it on the command loop's thread.

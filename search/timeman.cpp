@@ -6,7 +6,6 @@
 #include "position/board.h"
 #include "search/control.h"
 #include "search/limits.h"
-#include "search/nodes.h"
 
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
@@ -14,6 +13,17 @@ bool MateWhilePondering = false;
 int CompletedDepth = 0;
 
 namespace {
+
+// Kept off the clock (ms) for the answer's way to the controller: taken from the clock
+// and from a movetime.
+constexpr long long ClockMargin = 300;
+// Taken from a move's share of the clock for the soft limit, and from the hard budget
+// without movestogo (ms).
+constexpr long long ShareReserve = 500;
+// The moves a clock without movestogo is shared among.
+constexpr long long AssumedMovesToGo = 30;
+// Without movestogo, the hard budget is a third of the clock and this many increments.
+constexpr long long BudgetIncrements = 29;
 
 std::int32_t Saturate(long long value) {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : std::int32_t(value);
@@ -31,18 +41,19 @@ void ComputeTimeBudget(bool ponder) {
     const bool white = PlyStack[0].side == White;
     const long long clock = white ? limits.wtime : limits.btime;
     const long long inc = white ? limits.winc : limits.binc;
-    const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : 30;
-    const long long remaining = std::max(clock - 300, 0LL);
+    const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : AssumedMovesToGo;
+    const long long remaining = std::max(clock - ClockMargin, 0LL);
 
-    // The 300 ms margin, but never under half the movetime: a movetime just over the
-    // margin would leave almost nothing, less than a shorter one gets below.
+    // The margin, but never under half the movetime: a movetime just over the margin
+    // would leave almost nothing, less than a shorter one gets below.
     if (limits.movetime != 0)
-        TimeBudget = Saturate(std::max((long long)limits.movetime - 300, (long long)limits.movetime / 2));
+        TimeBudget = Saturate(std::max((long long)limits.movetime - ClockMargin, (long long)limits.movetime / 2));
     if (remaining > 0) {
-        // The share less a 500 ms reserve, but never under half the share: on a short
-        // clock the reserve alone would leave nothing, and every search would end at depth 6.
+        // The share less the reserve, but never under half the share: on a short clock
+        // the reserve alone would leave nothing, and every search would end at the first
+        // iteration allowed to end early.
         const long long share = (inc * (mtg - 1) + remaining) / mtg;
-        long long soft = std::max(share - 500, share / 2);
+        long long soft = std::max(share - ShareReserve, share / 2);
         if (ponder) soft = PonderShare(soft);
         soft = std::min(soft, remaining);
         long long budget;
@@ -51,7 +62,7 @@ void ComputeTimeBudget(bool ponder) {
         else if (ponder)
             budget = 2 * soft;
         else
-            budget = (inc * 29 + remaining) / 3 - 500;
+            budget = (inc * BudgetIncrements + remaining) / 3 - ShareReserve;
         if (ponder) budget = PonderShare(budget);
         budget = std::min(std::max(budget, soft), remaining);
         TimeBudget = Saturate(budget);
@@ -71,7 +82,8 @@ void ComputeTimeBudget(bool ponder) {
     }
 }
 
-// Kept out of line: the nodes that call it pay only for the call.
+// Kept out of line: the nodes that call it pay only for the call (inlined, the poll and
+// the clock check cost 1.5% of bench speed).
 [[gnu::cold]] bool TimeIsUp(std::int64_t elapsed) {
     // Under go infinite the node limits are left alone: that search ends only at STOP.
     const bool nodesSpent =

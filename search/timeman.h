@@ -11,9 +11,9 @@ extern int CompletedDepth;       // the deepest completed iteration of this sear
 // The time budget of GO: fills TimeBudget and SoftLimit from SearchLimits, the side to
 // move of record 0 and whether the search ponders.
 void ComputeTimeBudget(bool ponder);
-// The time-limit half of the poll, asked every 1024th node: true (and StopFlag set)
-// when the budget or the node limit is spent, or a mate found while pondering is to
-// be answered.
+// The time-limit half of the poll, asked by the node searches every ClockInterval
+// nodes: true (and StopFlag set) when the budget or the node limit is spent, or a mate
+// found while pondering is to be answered.
 bool TimeIsUp(std::int64_t elapsed);
 // With no controller left, a search that would wait for one has what it can answer: a
 // mate found while pondering, or its UnattendedDepth completed.

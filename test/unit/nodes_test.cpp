@@ -199,10 +199,12 @@ TEST_F(Nodes, QuiescenceScoresMateInCheckButNotStalemate) {
 }
 
 TEST_F(Nodes, NodeWhoseEveryMoveIsHistoryPrunedFailsLow) {
-    // Two bare kings, quiet moves only, every history ratio tiny: at depth 4 in a null
+    // Two bare kings, quiet moves only, each history ratio tiny: at depth 4 in a null
     // window all of them are pruned. The node must not report a mate.
     LoadAt("8/8/8/8/8/2k5/8/K7 w - - 0 1", 1);
-    for (int i = 1; i <= 1536; ++i) SetHistory(i, 1, 16000);
+    GenerateMoves(1);
+    for (int k = FirstSlot(1); k < FirstSlot(1) + PlyStack[1].moveCount; ++k)
+        for (int i = 0; i < 15; ++i) AddHistoryTry(MoveStack.moves[k]);  // 1 / 16
     PvLine line{};
     EXPECT_EQ(AlphaBeta(-50, -49, 4, 1, false, line), -50);
 }

@@ -1,5 +1,5 @@
-// A fresh search state for the search's unit tests: small tables, cleared ordering
-// and limits, the start position, a started clock.
+// A fresh search state for the search's unit tests: small tables, cleared limits, the
+// start position, and what a search begins with (a started clock, cleared ordering).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "search/limits.h"
 #include "search/nodes.h"
 #include "search/sortmoves.h"
+#include "search/think.h"
 #include "search/timeman.h"
 
 class SearchFixture : public ::testing::Test {
@@ -29,17 +30,11 @@ protected:
 
     void SetUp() override {
         ClearTables();
-        ClearOrdering();
         ResetSearchLimits();
         StopFlag.store(false);
         PonderSearch.store(false);
-        NodeCount = 0;
-        LastNps = 0;
-        TimeBudget = -1;
-        SoftLimit = 0;
-        MateWhilePondering = false;
         ASSERT_TRUE(LoadFen(StartFen));
-        StartClock();
+        BeginSearch();
     }
 
     void TearDown() override { StopFlag.store(false); }

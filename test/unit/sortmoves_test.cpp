@@ -1,4 +1,5 @@
-// search/sortmoves: ordering scores and bands, the sorts, killers and history.
+// search/sortmoves: ordering scores and bands, the sorts, the move picker, killers and
+// history.
 #include "search/sortmoves.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "position/fen.h"
 #include "position/genmoves.h"
 #include "position/keys.h"
+#include "position/movemake.h"
 
 namespace {
 
@@ -48,6 +50,29 @@ protected:
         return out;
     }
 };
+
+// Brings the history of m's index from hits / tries = 1 / 1 (cleared) to hits / tries
+// as the search would, with hits - 1 cut-offs and tries - hits tries; tries below the
+// halving.
+void TeachHistory(Move m, int hits, int tries) {
+    for (int i = 1; i < hits; ++i) AddHistoryHit(m);
+    for (int i = hits; i < tries; ++i) AddHistoryTry(m);
+}
+
+// Record ply as a node reached with the loaded position: no hash move, not in check.
+void PrepareNode(std::uint8_t ply) {
+    CopyPlyState(0, ply);
+    PlyStack[ply].hashMove = NoMove;
+    PlyStack[ply].inCheck = false;
+}
+
+// Every move a picker gives, in order, with its score.
+std::vector<std::pair<Move, std::int32_t>> TakeAll(MovePicker& picker) {
+    std::vector<std::pair<Move, std::int32_t>> out;
+    Move m;
+    while ((m = NextMove(picker)) != NoMove) out.emplace_back(m, PickedScore(picker));
+    return out;
+}
 
 const Move QuietQueenPromotion = EncodeMove(E7, E8, 0, Queen);
 const Move QuietKnightPromotion = EncodeMove(E7, E8, 0, Knight);
@@ -112,8 +137,8 @@ TEST_F(SortMoves, CaptureScoresRankVictimThenAttackerThenPromotion) {
 }
 
 TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
-    SetHistory(HistoryIndex(RookUp), 3, 7);  // 3 * 16384 / 7 = 7021.7
-    SetHistory(HistoryIndex(RookAcross), 5, 5);
+    TeachHistory(RookUp, 3, 7);  // 3 * 16384 / 7 = 7021.7
+    TeachHistory(RookAcross, 5, 5);
     SetList({RookUp, RookAcross, KingUp});
     OrderMoves(TestPly);
     const std::vector<std::pair<Move, std::int32_t>> expected = {{RookAcross, 16384},
@@ -122,40 +147,51 @@ TEST_F(SortMoves, HistoryRatioScoresQuietMoves) {
     EXPECT_EQ(Ordered(), expected);
 }
 
-// A node that searched its captures first scores its quiet moves, appended after them,
-// with the history of when it opened its frame, whatever its children changed since;
-// frames nest, and a frame that saw no change reads the history as it is.
-TEST_F(SortMoves, QuietMovesAppendedLaterScoreWithTheHistoryOfTheirFrame) {
-    const int first = FirstSlot(TestPly);
-    const auto scoreQuiets = [&](int frame) {
-        SetList({KnightTakesQueen, RookUp, KingUp, RookAcross});
-        Killers[TestPly][0] = RookAcross;
-        ScoreQuietMoves(TestPly, first + 1, frame);
-        std::vector<std::pair<Move, std::int32_t>> out;
-        for (int k = first + 1; k < first + 4; ++k)
-            out.emplace_back(PickMove(TestPly, k), MoveStack.orderScore[k]);
+// A node that takes its captures first scores its quiet moves, generated after them,
+// with the history as it stood when the node started, whatever its children taught
+// since; nodes nest, and a node that saw no change reads the history as it is.
+TEST_F(SortMoves, QuietMovesGeneratedLaterScoreWithTheHistoryOfTheNodesStart) {
+    using Scored = std::vector<std::pair<Move, std::int32_t>>;
+    // The quiet moves of interest, in pick order, after every capture and promotion.
+    const auto quietsOf = [](MovePicker& picker) {
+        const Scored all = TakeAll(picker);
+        Scored out;
+        bool quiet = false;
+        for (const auto& [m, score] : all) {
+            EXPECT_FALSE(quiet && IsTactical(m)) << "a capture after a quiet move";
+            quiet = quiet || IsQuiet(m);
+            if (m == RookUp || m == KingUp || m == RookAcross) out.emplace_back(m, score);
+        }
         return out;
     };
-    using Scored = std::vector<std::pair<Move, std::int32_t>>;
-    SetHistory(HistoryIndex(RookUp), 1, 2);  // 8192
-    SetHistory(HistoryIndex(KingUp), 3, 4);  // 12288
-    const int outer = OpenHistoryFrame();
+    PrepareNode(TestPly);
+    PrepareNode(TestPly + 1);
+    Killers[TestPly][0] = Killers[TestPly + 1][0] = RookAcross;
+    TeachHistory(RookUp, 1, 2);  // 8192
+    TeachHistory(KingUp, 3, 4);  // 12288
+    MovePicker outer;
+    StartPicker(outer, TestPly);
     AddHistoryHit(RookUp);  // 2 / 3: 10922
-    const int inner = OpenHistoryFrame();
+    MovePicker inner;
+    StartPicker(inner, TestPly + 1);
     AddHistoryHit(RookUp);  // 3 / 4: 12288
     AddHistoryTry(KingUp);  // 3 / 5: 9830
-    EXPECT_EQ(scoreQuiets(inner), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 10922}}));
-    CloseHistoryFrame();
-    EXPECT_EQ(scoreQuiets(outer), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 8192}}));
-    const int later = OpenHistoryFrame();  // opened after both changes
-    EXPECT_EQ(scoreQuiets(later), (Scored{{RookAcross, 16584}, {RookUp, 12288}, {KingUp, 9830}}));
-    CloseHistoryFrame();
-    CloseHistoryFrame();
-    EXPECT_TRUE(HistoryWithinScale);
-    SetHistory(HistoryIndex(RookUp), 5, 4);  // from outside: above 1 / 1
-    EXPECT_FALSE(HistoryWithinScale);
-    ClearOrdering();
-    EXPECT_TRUE(HistoryWithinScale);
+    EXPECT_EQ(quietsOf(inner), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 10922}}));
+    EXPECT_EQ(quietsOf(outer), (Scored{{RookAcross, 16584}, {KingUp, 12288}, {RookUp, 8192}}));
+    MovePicker later;  // started after both changes
+    StartPicker(later, TestPly);
+    EXPECT_EQ(quietsOf(later), (Scored{{RookAcross, 16584}, {RookUp, 12288}, {KingUp, 9830}}));
+
+    // A node that stops among its captures closes its frame: the next node's frame
+    // reads its own start.
+    MovePicker stopped;
+    StartPicker(stopped, TestPly);
+    EXPECT_TRUE(IsTactical(NextMove(stopped)));
+    EndPicker(stopped);
+    MovePicker next;
+    StartPicker(next, TestPly);
+    AddHistoryHit(KingUp);  // 4 / 6: 10922
+    EXPECT_EQ(quietsOf(next), (Scored{{RookAcross, 16584}, {RookUp, 12288}, {KingUp, 9830}}));
 }
 
 TEST_F(SortMoves, HistoryIndexReadsThePieceOnTheFromSquare) {
@@ -195,9 +231,7 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         std::shuffle(list.begin(), list.end(), draw);
         list.resize(1 + draw() % list.size());
         if (draw() % 2) list.push_back(KnightTakesQueen);
-        for (Move m : list) {
-            SetHistory(HistoryIndex(m), 1 + int(draw() % 3), 3);
-        }
+        for (Move m : list) TeachHistory(m, 1 + int(draw() % 3), 3);
         SetList(list);
         OrderMoves(TestPly);
 
@@ -254,9 +288,8 @@ struct LongListCase {
 
 class SortMovesLongLists : public ::testing::TestWithParam<LongListCase> {};
 
-// Full move lists of busy positions, with history ratios spread over the whole range
-// or crowded onto a few values, a hash move and killers among them, and counters far
-// outside what the search ever leaves (hits above tries, ratios in the millions).
+// Full move lists of busy positions, with history ratios spread over the whole range,
+// crowded onto a few values or all at 1/1, a hash move and killers among them.
 TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
     const LongListCase& c = GetParam();
     InitSquareTables();
@@ -270,9 +303,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
     for (int round = 0; round < 40; ++round) {
         ClearOrdering();
         std::shuffle(list.begin(), list.end(), draw);
-        for (Move m : list) {
-            SetHistory(HistoryIndex(m), 1 + std::int32_t(draw() % std::uint32_t(c.maxHits)), c.tries);
-        }
+        for (Move m : list) TeachHistory(m, 1 + int(draw() % std::uint32_t(c.maxHits)), c.tries);
         const Move hashMove = round % 4 == 0 ? NoMove : list[draw() % list.size()];
         const Move firstKiller = round % 3 == 0 ? NoMove : list[draw() % list.size()];
         const Move secondKiller = list[draw() % list.size()];
@@ -313,14 +344,48 @@ constexpr const char* MiddlegameFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/
 constexpr const char* PromotionsFen = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(SortMoves, SortMovesLongLists,
-                         ::testing::Values(LongListCase{"WholeRange", MiddlegameFen, 16383, 16383},
+                         ::testing::Values(LongListCase{"WholeRange", MiddlegameFen, 4095, 4095},
                                            LongListCase{"FewRatios", MiddlegameFen, 3, 3},
                                            LongListCase{"Promotions", PromotionsFen, 900, 1000},
-                                           LongListCase{"HitsAboveTries", MiddlegameFen, 4000, 7},
-                                           LongListCase{"HugeHits", PromotionsFen, 300000, 3}),
+                                           LongListCase{"AllAtOne", PromotionsFen, 1, 1}),
                          [](const ::testing::TestParamInfo<LongListCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The picker of an alpha-beta node gives the whole list's order, scores included,
+// whether it takes the captures and promotions first (no hash move, or a tactical one)
+// or the whole list at once (a quiet hash move).
+TEST_F(SortMoves, PickerGivesTheOrderOfTheWholeListSorted) {
+    std::mt19937 draw(5);
+    for (const char* fen : {MiddlegameFen, PromotionsFen, TacticsFen}) {
+        ASSERT_TRUE(LoadFen(fen));
+        for (int round = 0; round < 30; ++round) {
+            ClearOrdering();
+            PrepareNode(TestPly);
+            GenerateMoves(TestPly);
+            const int first = FirstSlot(TestPly);
+            const std::vector<Move> list(MoveStack.moves + first,
+                                         MoveStack.moves + first + PlyStack[TestPly].moveCount);
+            std::vector<Move> quiet, tactical;
+            for (Move m : list) (IsQuiet(m) ? quiet : tactical).push_back(m);
+            for (Move m : quiet) TeachHistory(m, 1 + int(draw() % 40), 40);
+            AddKiller(quiet[draw() % quiet.size()], TestPly);
+            if (round % 2 == 1) AddKiller(quiet[draw() % quiet.size()], TestPly);
+            const int kind = round % 3;  // no hash move, a tactical one, a quiet one
+            const Move hashMove = kind == 0   ? NoMove
+                                  : kind == 1 ? tactical[draw() % tactical.size()]
+                                              : quiet[draw() % quiet.size()];
+            PlyStack[TestPly].hashMove = hashMove;
+            OrderMoves(TestPly);
+            const std::vector<std::pair<Move, std::int32_t>> whole = Ordered();
+
+            MovePicker picker;
+            StartPicker(picker, TestPly);
+            EXPECT_EQ(TakeAll(picker), whole) << fen << " round " << round;
+            EXPECT_FALSE(picker.quietsPending);
+        }
+    }
+}
 
 struct RootSortCase {
     const char* name;
@@ -356,7 +421,13 @@ INSTANTIATE_TEST_SUITE_P(SortMoves, RootSort,
 
 TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;
-    for (int i = 1; i <= 1536; ++i) SetHistory(i, 77, 154);
+    GenerateMoves(0);
+    for (int k = FirstSlot(0); k < FirstSlot(0) + PlyStack[0].moveCount; ++k) {
+        const Move m = MoveStack.moves[k];
+        if (IsTactical(m)) continue;
+        TeachHistory(m, 77, 154);
+        ASSERT_EQ(HistoryRatios[HistoryIndex(m)], 8192);
+    }
     ClearOrdering();
     for (int ply = 1; ply <= MaxListPly; ++ply) {
         EXPECT_EQ(Killers[ply][0], NoMove);
@@ -409,21 +480,23 @@ TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
 TEST_F(SortMoves, HistoryHalvesOneEntryAtSixteenThousand) {
     const int i = HistoryIndex(RookUp);
     const int other = HistoryIndex(KingUp);
-    SetHistory(i, 101, 16383);
-    SetHistory(other, 9000, 9000);
+    TeachHistory(RookUp, 101, 16383);
+    TeachHistory(KingUp, 9000, 9000);
     AddHistoryTry(RookUp);
     EXPECT_EQ(HistoryTries[i], 8192);
     EXPECT_EQ(HistoryHits[i], 51);
     EXPECT_EQ(HistoryRatios[i], 51 * 16384 / 8192);  // the ratio of the halved counters
     EXPECT_EQ(HistoryTries[other], 9000);
 
-    SetHistory(i, 16382, 16383);
+    ClearOrdering();
+    TeachHistory(RookUp, 16382, 16383);
     AddHistoryHit(RookUp);  // 16383 / 16384, then halved
     EXPECT_EQ(HistoryHits[i], 8192);
     EXPECT_EQ(HistoryTries[i], 8192);
     EXPECT_EQ(HistoryRatios[i], 16384);
 
-    SetHistory(i, 1, 16382);
+    ClearOrdering();
+    TeachHistory(RookUp, 1, 16382);
     AddHistoryTry(RookUp);  // 16383: not yet
     EXPECT_EQ(HistoryTries[i], 16383);
     EXPECT_EQ(HistoryHits[i], 1);
