@@ -6,7 +6,6 @@
 
 #include "base/console.h"
 #include "base/words.h"
-#include "frontend/uci.h"
 #include "hash/hash.h"
 #include "search/control.h"
 #include "search/limits.h"

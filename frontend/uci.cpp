@@ -18,26 +18,6 @@
 #include "search/sortmoves.h"
 #include "search/think.h"
 
-bool SearchRunning() {
-    if (SearchThreadId == 0) return false;
-    // A command that follows the bestmove line belongs after the search, even when the
-    // thread has not quite returned yet.
-    if (SearchAnswered.load(std::memory_order_relaxed)) {
-        WaitForThread(SearchThreadId);
-        SearchThreadId = 0;
-        return false;
-    }
-    if (ThreadHasEnded(SearchThreadId)) SearchThreadId = 0;
-    return SearchThreadId != 0;
-}
-
-void StopSearchAndWait() {
-    if (SearchThreadId == 0) return;
-    StopFlag.store(true, std::memory_order_relaxed);
-    WaitForThread(SearchThreadId);
-    SearchThreadId = 0;
-}
-
 namespace {
 
 void UciCommand() {

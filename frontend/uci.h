@@ -22,9 +22,3 @@ int RunCommandLines(int count, const char* const* lines);
 
 // Handles one command line; false when it was QUIT or EXIT.
 bool HandleCommand(const std::string& line);
-
-// True while the last started search thread has not ended; forgets an ended one.
-bool SearchRunning();
-// Stops a running search as STOP would and waits until its thread has ended (its
-// bestmove is written). Nothing happens when no search runs.
-void StopSearchAndWait();

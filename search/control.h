@@ -35,3 +35,10 @@ extern std::int64_t LastNps;    // speed of the last report; 0 before it
 inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }
 inline bool Pondering() { return PonderSearch.load(std::memory_order_relaxed); }
 inline bool Unattended() { return ControllerGone.load(std::memory_order_relaxed); }
+
+// The command loop's side of the handshake. True while the last started search thread
+// has not ended; forgets an ended one.
+bool SearchRunning();
+// Stops a running search as STOP would and waits until its thread has ended (its
+// bestmove is written). Nothing happens when no search runs.
+void StopSearchAndWait();
