@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "eval/param.h"
 #include "hash/hash.h"
+#include "position/sides.h"
 
 namespace {
 
@@ -42,28 +43,22 @@ void ResetPawnFiles(PawnFiles& files) {
     }
 }
 
-// a is further up the board than b, as side Us advances.
-template <Side Us>
-constexpr bool Ahead(int a, int b) {
-    return Us == White ? a > b : a < b;
-}
-
 template <Side Us>
 void AddPawn(PawnFiles& files, Square q) {
     const int f = FileOf[q];
     const int r = RankOf[q];
     ++files.count[Us];
     const std::int32_t value = PawnPst[Relative<Us>(q)];
-    files.score += Us == White ? value : -value;
+    files.score += SideTraits<Us>::Sign * value;
     ++files.onFile[Us][f];
-    if (Ahead<Us>(r, files.front[Us][f])) files.front[Us][f] = std::uint8_t(r);
-    if (Ahead<Us>(files.rear[Us][f], r)) files.rear[Us][f] = std::uint8_t(r);
+    if (SideTraits<Us>::Ahead(r, files.front[Us][f])) files.front[Us][f] = std::uint8_t(r);
+    if (SideTraits<Us>::Ahead(files.rear[Us][f], r)) files.rear[Us][f] = std::uint8_t(r);
 }
 
 // Doubled, neighbourless and passed terms of side Us on file f, from Us's point of view.
 template <Side Us>
 std::int32_t PawnFileTerms(const PawnFiles& files, int f) {
-    constexpr Side Them = Opponent(Us);
+    constexpr Side Them = SideTraits<Us>::Them;
     std::int32_t score = 0;
     const int own = files.onFile[Us][f];
     if (own > 1) score -= own * DoubledPenalty[f];
@@ -74,8 +69,9 @@ std::int32_t PawnFileTerms(const PawnFiles& files, int f) {
     // Only the front pawn can be passed; an enemy rear pawn level with it on a
     // neighbour file does not stop it.
     const int front = files.front[Us][f];
-    if (Ahead<Us>(front, files.rear[Them][f]) && (f == 0 || !Ahead<Us>(files.rear[Them][f - 1], front)) &&
-        (f == 7 || !Ahead<Us>(files.rear[Them][f + 1], front)))
+    if (SideTraits<Us>::Ahead(front, files.rear[Them][f]) &&
+        (f == 0 || !SideTraits<Us>::Ahead(files.rear[Them][f - 1], front)) &&
+        (f == 7 || !SideTraits<Us>::Ahead(files.rear[Them][f + 1], front)))
         score += PassedBonus[RelativeRank<Us>(front)];
     return score;
 }
@@ -174,8 +170,8 @@ inline int DiagonalReach(Occupancy occupied, Square q) {
 // on rank 1 starts below the board and finds nothing, like a white king on rank 8.
 template <Side Us>
 std::int32_t ShieldFileCost(int start) {
-    constexpr int Up = Us == White ? 16 : -16;
-    constexpr Piece OwnPawn = Us == White ? WhitePawn : BlackPawn;
+    constexpr int Up = SideTraits<Us>::Forward;
+    constexpr Piece OwnPawn = SideTraits<Us>::OwnPawn;
     for (int q = start; Us == White ? q < 104 : q > 15; q += Up)
         if (Board[q] == OwnPawn) return ShieldPenalty[RelativeRank<Us>(q >> 4)];
     return MissingShieldPawn;
@@ -185,9 +181,9 @@ std::int32_t ShieldFileCost(int start) {
 // them and mirrored for black through Relative.
 template <Side Us>
 std::int32_t KingTerms(const Setting& setting) {
-    constexpr int Up = Us == White ? 16 : -16;
-    constexpr Piece OwnPawn = Us == White ? WhitePawn : BlackPawn;
-    constexpr Piece OwnRook = Us == White ? WhiteRook : BlackRook;
+    constexpr int Up = SideTraits<Us>::Forward;
+    constexpr Piece OwnPawn = SideTraits<Us>::OwnPawn;
+    constexpr Piece OwnRook = SideTraits<Us>::OwnRook;
     const Square k = setting.king[Us];
     const Square home = Relative<Us>(k);
     if (!setting.middleGame[Us]) return KingEndPst[home];
@@ -215,7 +211,7 @@ std::int32_t KingTerms(const Setting& setting) {
 
 template <Side Us>
 std::int32_t QueenTerms(const Setting& setting, Square q) {
-    constexpr Side Them = Opponent(Us);
+    constexpr Side Them = SideTraits<Us>::Them;
     const Square theirKing = setting.king[Them];
     std::int32_t score = QueenPst[Relative<Us>(q)] - QueenKingDistance * Distance[q][theirKing];
     if (setting.middleGame[Us] && FileOf[q] == FileOf[theirKing]) score += QueenKingFile;
@@ -224,7 +220,7 @@ std::int32_t QueenTerms(const Setting& setting, Square q) {
 
 template <Side Us>
 std::int32_t RookTerms(const Setting& setting, Occupancy occupied, Square q) {
-    constexpr Side Them = Opponent(Us);
+    constexpr Side Them = SideTraits<Us>::Them;
     std::int32_t score = RookPst[Relative<Us>(q)];
     if (setting.middleGame[Us]) {
         const Square theirKing = setting.king[Them];
@@ -421,7 +417,7 @@ constexpr bool HasMinor(const UnitCounts& u) { return u.knights > 0 || u.bishops
 template <Side Strong>
 inline std::int32_t LoneKingRules(std::int32_t s, const UnitCounts& strong, int total, Square loneKing,
                                   Square strongBishop) {
-    constexpr std::int32_t Sign = Strong == White ? 1 : -1;
+    constexpr std::int32_t Sign = SideTraits<Strong>::Sign;
     const Square ownView = Relative<Opponent(Strong)>(loneKing);
     const bool bishopAndKnight = strong.bishops > 0 && strong.knights > 0;
     if (strong.queens > 0 || strong.rooks > 0 || strong.bishops > 1 || bishopAndKnight)

@@ -11,6 +11,7 @@
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position/movemake.h"
+#include "position/sides.h"
 #include "search/control.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
@@ -78,8 +79,7 @@ inline bool IsRecapture(Move previous, Move move) {
 // The opponent's last move brought a pawn to its seventh rank.
 inline bool PawnReachedSeventh(Move previous) {
     const Square to = ToOf(previous);
-    const Piece cell = Board[to];
-    return (cell == WhitePawn && to > 0x5F) || (cell == BlackPawn && to < 0x18);
+    return PawnOnSeventh(Board[to], to);
 }
 
 // The most a capture or promotion can bring a quiescence node whose stand pat put the
