@@ -466,6 +466,16 @@ void DropHopelessEvasions(std::uint8_t ply) {
     state.moveCount = std::int32_t(out - first);
 }
 
+void MakeNullMove(std::uint8_t ply) {
+    const PlyState& node = PlyStack[ply];
+    CopyPlyState(ply, std::uint8_t(ply + 1));
+    PlyState& next = PlyStack[ply + 1];
+    next.side = std::uint8_t(1 - node.side);
+    next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
+    next.epSquare = NoSquare;
+    next.halfMoves = std::uint16_t(node.halfMoves + 1);
+}
+
 void UnmakeMove(Move move, std::uint8_t ply) {
     PlyStack[ply].side == White ? UnmakeFor<White>(move, ply) : UnmakeFor<Black>(move, ply);
 }

@@ -57,6 +57,12 @@ MoveProbe ProbeMove(Move move, std::uint8_t ply);
 // between it and the king.
 void DropHopelessEvasions(std::uint8_t ply);
 
+// The null move: record ply + 1 becomes record ply with the other side to move, no
+// en-passant square, its key changed to match and the clock one ply on (a pass undoes
+// nothing either). The Board is untouched, so there is nothing to unmake. Writes what
+// CopyPlyState writes and no more.
+void MakeNullMove(std::uint8_t ply);
+
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);
 // Copies side, castling, epSquare, halfMoves, key, pawnKey, material, king and queen

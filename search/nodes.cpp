@@ -9,7 +9,6 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/genmoves.h"
-#include "position/keys.h"
 #include "position/movemake.h"
 #include "position/sides.h"
 #include "search/control.h"
@@ -231,12 +230,8 @@ inline bool TableCutsOff(const PlyState& node, std::uint8_t depth, std::int32_t 
 inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
                             std::uint8_t ply, PvLine& local, std::int32_t& score) {
     // 5.1 Pass: the other side moves in the same position, without en passant.
-    CopyPlyState(ply, std::uint8_t(ply + 1));
+    MakeNullMove(ply);
     PlyState& next = PlyStack[ply + 1];
-    next.side = std::uint8_t(1 - node.side);
-    next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
-    next.epSquare = NoSquare;
-    next.halfMoves = std::uint16_t(node.halfMoves + 1);  // a pass undoes nothing either
     next.inCheck = false;
     if (depth > 4) PrefetchEntry(next.key);
 

@@ -552,4 +552,34 @@ TEST_F(Make, CopyPlyStateCopiesThePositionFieldsOnly) {
     EXPECT_EQ(PlyStack[4].hashMove, 99u);
 }
 
+// The null move's record is the position with the other side to move and the
+// en-passant square gone: its key is the one computed afresh, on either side, with or
+// without an en-passant square before it; the Board is left alone.
+TEST_F(Make, NullMoveKeyMatchesTheRecomputedKey) {
+    struct Case {
+        const char* fen;
+        Square ep;  // as loaded
+    };
+    for (const Case c :
+         {Case{"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", E3},
+          Case{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 4 1", NoSquare}}) {
+        const char* fen = c.fen;
+        Load(fen);
+        ASSERT_EQ(PlyStack[0].epSquare, c.ep) << fen;
+        Piece before[256];
+        std::memcpy(before, Board, sizeof before);
+        PlyStack[0].lastMove = 4321;
+        MakeNullMove(0);
+        const PlyState& next = PlyStack[1];
+        EXPECT_EQ(next.side, 1 - PlyStack[0].side) << fen;
+        EXPECT_EQ(next.epSquare, NoSquare) << fen;
+        EXPECT_EQ(next.key, ComputeKey(1)) << fen;
+        EXPECT_EQ(next.pawnKey, PlyStack[0].pawnKey) << fen;
+        EXPECT_EQ(next.halfMoves, PlyStack[0].halfMoves + 1) << fen;
+        EXPECT_EQ(next.castling, PlyStack[0].castling) << fen;
+        EXPECT_EQ(next.lastMove, 4321u) << fen;
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0) << fen;
+    }
+}
+
 }  // namespace
