@@ -322,20 +322,6 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
 
 }  // namespace
 
-PawnTerms EvaluatePawns(std::uint8_t ply) {
-    const std::uint32_t pawnKey = PlyStack[ply].pawnKey;
-    PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
-    if (slot.pawnKey == pawnKey) return PawnTermsOf(slot);
-    PawnFiles files;
-    ResetPawnFiles(files);
-    for (int q = 0; q < 120; ++q) {
-        if (!OnBoard(q)) continue;
-        if (Board[q] == WhitePawn) AddPawn<White>(files, Square(q));
-        if (Board[q] == BlackPawn) AddPawn<Black>(files, Square(q));
-    }
-    return FinishPawns(files, slot, pawnKey);
-}
-
 std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     const PlyState& state = PlyStack[ply];
     const std::int32_t whiteMaterial = state.material[White];

@@ -10,8 +10,6 @@
 using Square = std::uint8_t;
 constexpr Square NoSquare = 255;  // no en-passant square, no tracked queen, "the king" for IsAttacked
 constexpr bool OnBoard(unsigned s) { return (s & 0x88) == 0; }
-constexpr Square MakeSquare(int file, int rank) { return Square(rank * 16 + file); }
-constexpr int FileIndex(Square s) { return s & 7; }
 constexpr int RankIndex(Square s) { return s >> 4; }
 
 // clang-format off
@@ -66,10 +64,6 @@ constexpr PieceType PromotionOf(Move m) { return PieceType(m >> 24); }
 constexpr bool IsTactical(Move m) { return m >= TacticalFloor; }
 constexpr bool IsQuiet(Move m) { return m < TacticalFloor; }
 static_assert(sizeof(Move) == 4);
-
-// Castling moves as words, recognised by a king standing on the from square.
-constexpr Move WhiteShortCastle = 0x0604, WhiteLongCastle = 0x0204;
-constexpr Move BlackShortCastle = 0x7674, BlackLongCastle = 0x7274;
 
 // Castling rights bits of PlyState::castling.
 constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong = 8;

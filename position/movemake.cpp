@@ -7,6 +7,8 @@
 
 namespace {
 
+// What a make maintains: the leaf make (perft's last ply) the side and king squares
+// only, the quiescence make no key, castling, halfMoves or lastMove, the full make all.
 enum class MakeLevel { Leaf, Quiescence, Full };
 
 constexpr int CastleKeyOf(std::uint8_t right) {
@@ -236,11 +238,6 @@ bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
                                : MakeFor<Black, MakeLevel::Quiescence>(move, ply, before);
 }
 
-bool MakeLeafMove(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Leaf>(move, ply)
-                                       : MakeFor<Black, MakeLevel::Leaf>(move, ply);
-}
-
 namespace {
 
 // The full make's key changes, worked out on the Board before the move. The make keeps
@@ -316,30 +313,8 @@ inline bool GuardCannotJudge(Move move, std::uint8_t ply, const MoveGuard& guard
     return guard.inCheck || moved == (S::Own | King) || IsEnPassant(move, moved, PlyStack[ply].epSquare);
 }
 
-// The guarded leaf make: what the guard cannot judge goes through the plain leaf make;
-// any other move is judged by its pin.
-template <Side Us>
-inline bool MakeGuardedLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    using S = SideTraits<Us>;
-    const Square from = FromOf(move), to = ToOf(move);
-    const Piece moved = Board[from];
-    if (GuardCannotJudge<Us>(move, ply, guard, moved)) return MakeFor<Us, MakeLevel::Leaf>(move, ply);
-    const PlyState& prev = PlyStack[ply];
-    PlyState& next = PlyStack[ply + 1];
-    next.side = S::Them;
-    next.kingSquare[White] = prev.kingSquare[White];
-    next.kingSquare[Black] = prev.kingSquare[Black];
-    const unsigned promotion = PromotionOf(move);
-    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
-    Board[from] = Empty;
-    if (!Unpinned(guard, from, to)) {
-        UnmakeFor<Us>(move, ply);
-        return false;
-    }
-    return true;
-}
-
-// The same judgement without the make where the guard alone decides.
+// What the guard cannot judge is made by the leaf make and taken back; any other move
+// is judged by its pin, without the make.
 template <Side Us>
 inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     const Square from = FromOf(move), to = ToOf(move);
@@ -439,11 +414,6 @@ bool GivesCheck(Move move, std::uint8_t ply) {
 
 MoveProbe ProbeMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? ProbeMoveFor<White>(move, ply) : ProbeMoveFor<Black>(move, ply);
-}
-
-bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return PlyStack[ply].side == White ? MakeGuardedLeafFor<White>(move, ply, guard)
-                                       : MakeGuardedLeafFor<Black>(move, ply, guard);
 }
 
 bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
