@@ -117,6 +117,8 @@ extern MoveStackArrays MoveStack;
 // time (the whole rank on 64-bit targets, half of it on 32-bit ones), so empty squares
 // and the other side's pieces cost nothing; visit must not change the Board. Always
 // inlined: each generator's loop is then one function, as the generators measure best.
+// (Rank words: perft 5 -16% instructions; half-rank words on 32-bit targets: i386 perft
+// -4.5%; a scan not inlined: the full generator 5% more instructions.)
 template <Piece Colour, class Visit>
 [[gnu::always_inline]] inline void ForEachPieceOf(Visit&& visit) {
     static_assert(std::endian::native == std::endian::little, "a word holds its lowest file in its low byte");

@@ -84,7 +84,9 @@ constexpr int RelativeRank(int rank) {
 
 // A move is en passant when a pawn makes it capturing onto the en-passant square ep,
 // which is always empty; moved is the pawn, read before the make or on the target after
-// it (where a promoted piece would stand, though no promotion lands on ep).
+// it (where a promoted piece would stand, though no promotion lands on ep). The target is
+// tested first, as it is almost never ep: with the pawn test first perft 5 took 2.9% more
+// instructions.
 constexpr bool IsEnPassant(Move move, Piece moved, Square ep) {
     return ToOf(move) == ep && CapturedOf(move) != 0 && TypeOf(moved) == Pawn;
 }
