@@ -23,13 +23,11 @@ struct PawnTerms {
 
 // Score of PlyStack[ply]'s position from its side to move, in centipawns. alpha and
 // beta matter only for the early exit of a null window when material alone is far
-// outside it. Writes nothing but pawn-table slots; scans the board once.
+// outside it. Scans the board once. The pawn terms of the Board's pawns, whose key is
+// PlyStack[ply].pawnKey, are read from the pawn table when its slot holds that key,
+// otherwise computed in the scan and stored there over whatever the slot held; the
+// slot is all it writes.
 std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta);
-
-// The pawn terms of the Board's pawns, whose key is PlyStack[ply].pawnKey: read from
-// the pawn table when its slot holds that key, otherwise computed and stored there
-// over whatever the slot held.
-PawnTerms EvaluatePawns(std::uint8_t ply);
 
 // The score (white's point of view, every other term already summed) corrected for
 // material that the sum misjudges: mating material against a lone king, dead draws,

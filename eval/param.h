@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "position/board.h"
+#include "position/sides.h"  // Relative, RelativeRank: the tables are read through the rank mirror
 
 // Square geometry, filled once by InitSquareTables at start-up, read-only afterwards.
 extern std::uint8_t FileOf[128];         // 0 = file a
@@ -11,18 +12,6 @@ extern std::uint8_t Distance[128][128];  // truncated euclidean distance of two 
 
 // Fills FileOf, RankOf and Distance for every on-board square; off-board entries stay 0.
 void InitSquareTables();
-
-// The square whose white table entry a piece of side Us on s reads: black sees the
-// tables through the rank mirror (same file, rank 9 minus the rank).
-template <Side Us>
-constexpr Square Relative(Square s) {
-    return Us == White ? s : Square(s ^ 0x70);
-}
-// Rank index 0..7 counted from Us's own back rank.
-template <Side Us>
-constexpr int RelativeRank(int rank) {
-    return Us == White ? rank : 7 - rank;
-}
 
 // Piece-square tables, centipawns for a white piece; 0x88-indexed, a1..h1 first, each
 // rank padded to 16 entries with the never-read off-board zeros.

@@ -1,6 +1,7 @@
 // platform/platform.h: everything that differs between the Linux and the Windows builds.
-// Each function is defined once per system, in posix.cpp or win32.cpp (but for the one
-// inline helper both share); no other file asks which system it is built for.
+// Each function is defined once per system, in posix.cpp and posix_threads.cpp or in
+// win32.cpp (but for the one inline helper both share); no other file asks which system
+// it is built for.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,7 @@
-// platform/posix.cpp: the Linux side of the platform layer.
-#include <pthread.h>
+// platform/posix.cpp: the Linux side of the platform layer: the console, the start-up
+// seed, table memory and the exit. The threads and the clock are in posix_threads.cpp.
 #include <signal.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,11 +51,6 @@ void WriteBufferedLine(const char* text, std::size_t length) {
 
 void FlushOutput() { std::fflush(stdout); }
 
-std::int64_t ClockMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::uint32_t ClockSeed() {
     static std::atomic<std::uint64_t> calls{0};
     using namespace std::chrono;
@@ -69,29 +63,8 @@ std::uint32_t ClockSeed() {
 char DecimalSeparator() { return '.'; }
 
 namespace {
-bool ThreadStartRefused = false;  // RefuseThreadStart
 bool TableMemoryRefused = false;  // RefuseTableMemory
 
-void* ThreadEntry(void* entry) {
-    reinterpret_cast<void (*)()>(entry)();
-    return nullptr;
-}
-}  // namespace
-
-ThreadId StartThread(void (*entry)()) {
-    if (ThreadStartRefused) return 0;
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, ThreadEntry, reinterpret_cast<void*>(entry)) != 0) return 0;
-    return ThreadId(thread);
-}
-
-bool ThreadHasEnded(ThreadId thread) { return pthread_tryjoin_np(pthread_t(thread), nullptr) == 0; }
-
-void WaitForThread(ThreadId thread) { pthread_join(pthread_t(thread), nullptr); }
-
-void PauseWhileSearching() {}
-
-namespace {
 // Where a table's mapping starts and how long it is, kept just below the table.
 struct TableMapping {
     void* base;
@@ -128,14 +101,6 @@ void FreeTableMemory(void* memory) {
 }
 
 void RefuseTableMemory(bool refuse) { TableMemoryRefused = refuse; }
-
-void RefuseThreadStart(bool refuse) { ThreadStartRefused = refuse; }
-
-void SleepMs(int ms) {
-    timespec pause{ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
 
 void ExitNow(int status) {
     std::fflush(stdout);

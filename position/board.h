@@ -10,8 +10,6 @@
 using Square = std::uint8_t;
 constexpr Square NoSquare = 255;  // no en-passant square, no tracked queen, "the king" for IsAttacked
 constexpr bool OnBoard(unsigned s) { return (s & 0x88) == 0; }
-constexpr Square MakeSquare(int file, int rank) { return Square(rank * 16 + file); }
-constexpr int FileIndex(Square s) { return s & 7; }
 constexpr int RankIndex(Square s) { return s >> 4; }
 
 // clang-format off
@@ -66,10 +64,6 @@ constexpr PieceType PromotionOf(Move m) { return PieceType(m >> 24); }
 constexpr bool IsTactical(Move m) { return m >= TacticalFloor; }
 constexpr bool IsQuiet(Move m) { return m < TacticalFloor; }
 static_assert(sizeof(Move) == 4);
-
-// Castling moves as words, recognised by a king standing on the from square.
-constexpr Move WhiteShortCastle = 0x0604, WhiteLongCastle = 0x0204;
-constexpr Move BlackShortCastle = 0x7674, BlackLongCastle = 0x7274;
 
 // Castling rights bits of PlyState::castling.
 constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong = 8;
@@ -134,6 +128,8 @@ extern MoveStackArrays MoveStack;
 // time (the whole rank on 64-bit targets, half of it on 32-bit ones), so empty squares
 // and the other side's pieces cost nothing; visit must not change the Board. Always
 // inlined: each generator's loop is then one function, as the generators measure best.
+// (Rank words: perft 5 -16% instructions; half-rank words on 32-bit targets: i386 perft
+// -4.5%; a scan not inlined: the full generator 5% more instructions.)
 template <Piece Colour, class Visit>
 [[gnu::always_inline]] inline void ForEachPieceOf(Visit&& visit) {
     static_assert(std::endian::native == std::endian::little, "a word holds its lowest file in its low byte");

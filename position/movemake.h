@@ -8,7 +8,6 @@
 // mateThreat of record ply + 1.
 bool MakeMove(Move move, std::uint8_t ply);            // everything, keys and the clock included
 bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling, halfMoves or lastMove; no epSquare
-bool MakeLeafMove(Move move, std::uint8_t ply);        // side and king squares only
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
 // knows so looks along that line alone; a mover in check whose move lands off every line
@@ -21,9 +20,9 @@ bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck);
 // that the table slot of a move still to be played can be fetched early.
 std::uint64_t KeyAfter(Move move, std::uint8_t ply);
 
-// What the leaf make needs to judge the moves of record ply without looking for
-// attackers: a king out of check is exposed only by a king move, an en-passant capture
-// or a pinned piece leaving its line. Good while the Board and record ply are
+// What perft's leaf judgement needs to judge the moves of record ply without looking
+// for attackers: a king out of check is exposed only by a king move, an en-passant
+// capture or a pinned piece leaving its line. Good while the Board and record ply are
 // unchanged, so one guard serves all the leaves of a perft node.
 struct MoveGuard {
     std::uint64_t pinned;  // Bit64 squares of the mover's pinned pieces
@@ -31,11 +30,11 @@ struct MoveGuard {
     bool inCheck;          // every move of a king in check gets the full attack test
 };
 MoveGuard GuardMoves(std::uint8_t ply);
-// MakeLeafMove with the same writes and the same result, judged with the guard of ply.
+// Whether move of record ply is legal, judged with the guard of ply, the Board left as
+// it is: a move the guard judges is never played, any other is made by the leaf make
+// (side and king squares only) and taken back. Perft counts its leaves so. Writes
+// record ply + 1's side and king squares when it makes the move, nothing else there.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
-bool MakeLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
-// The guarded leaf make's answer with the Board left as it is: a move the guard judges
-// is never played, any other is made and taken back. Perft counts its leaves so.
 bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
@@ -56,6 +55,12 @@ MoveProbe ProbeMove(Move move, std::uint8_t ply);
 // it is not by the king, not en passant, and neither takes the one checker nor steps
 // between it and the king.
 void DropHopelessEvasions(std::uint8_t ply);
+
+// The null move: record ply + 1 becomes record ply with the other side to move, no
+// en-passant square, its key changed to match and the clock one ply on (a pass undoes
+// nothing either). The Board is untouched, so there is nothing to unmake. Writes what
+// CopyPlyState writes and no more.
+void MakeNullMove(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
 void UnmakeMove(Move move, std::uint8_t ply);

@@ -9,8 +9,8 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "position/genmoves.h"
-#include "position/keys.h"
 #include "position/movemake.h"
+#include "position/sides.h"
 #include "search/control.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
@@ -107,8 +107,7 @@ inline bool IsRecapture(Move previous, Move move) {
 // The opponent's last move brought a pawn to its seventh rank.
 inline bool PawnReachedSeventh(Move previous) {
     const Square to = ToOf(previous);
-    const Piece cell = Board[to];
-    return (cell == WhitePawn && to > 0x5F) || (cell == BlackPawn && to < 0x18);
+    return PawnOnSeventh(Board[to], to);
 }
 
 // The most a capture or promotion can bring a quiescence node whose stand pat put the
@@ -276,12 +275,8 @@ inline bool TableCutsOff(const PlyState& node, std::uint8_t depth, std::int32_t 
 inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
                             std::uint8_t ply, PvLine& local, std::int32_t& score) {
     // 5.1 Pass: the other side moves in the same position, without en passant.
-    CopyPlyState(ply, std::uint8_t(ply + 1));
+    MakeNullMove(ply);
     PlyState& next = PlyStack[ply + 1];
-    next.side = std::uint8_t(1 - node.side);
-    next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
-    next.epSquare = NoSquare;
-    next.halfMoves = std::uint16_t(node.halfMoves + 1);  // a pass undoes nothing either
     next.inCheck = false;
     if (depth > NullMoveReduction) PrefetchEntry(next.key);  // the pass probes the table
 

@@ -1,10 +1,8 @@
-// test/fuzz/fuzz_platform.cpp: console output goes nowhere, exits unwind, threads are real.
+// test/fuzz/fuzz_platform.cpp: console output goes nowhere, exits unwind, the seed is fixed
+// and the tables are plain heap blocks; the threads, clock and sleep are the program's own
+// (platform/posix_threads.cpp).
 #include "fuzz_platform.h"
 
-#include <pthread.h>
-#include <time.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,29 +38,9 @@ void WriteBufferedLine(const char* text, std::size_t length) {
 }
 void FlushOutput() {}
 
-std::int64_t ClockMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 std::uint32_t ClockSeed() { return 1; }
 char DecimalSeparator() { return '.'; }
 
-static void* ThreadEntry(void* entry) {
-    reinterpret_cast<void (*)()>(entry)();
-    return nullptr;
-}
-ThreadId StartThread(void (*entry)()) {
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, ThreadEntry, reinterpret_cast<void*>(entry)) != 0) return 0;
-    return ThreadId(thread);
-}
-bool ThreadHasEnded(ThreadId thread) { return pthread_tryjoin_np(pthread_t(thread), nullptr) == 0; }
-void WaitForThread(ThreadId thread) { pthread_join(pthread_t(thread), nullptr); }
-void PauseWhileSearching() {}
-void SleepMs(int ms) {
-    timespec pause{ms / 1000, long(ms % 1000) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
 void ExitNow(int status) { throw FuzzExit{status}; }
 // Plain zeroed memory: the sanitizers watch its bounds like any other heap block.
 void* AllocateTableMemory(std::size_t count, std::size_t size) { return std::calloc(count, size); }

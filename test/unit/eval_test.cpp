@@ -37,6 +37,20 @@ protected:
         return Evaluate(0, -Infinite, Infinite);
     }
     static PawnEntry& SlotOf(std::uint8_t ply) { return PawnTable[PawnSlot(PlyStack[ply].pawnKey)]; }
+    // The pawn terms the slot of ply's pawn key holds.
+    static PawnTerms StoredPawns(std::uint8_t ply) {
+        const PawnEntry& slot = SlotOf(ply);
+        return PawnTerms{slot.pawnScore,
+                         {std::uint8_t(slot.pawnCounts % 16), std::uint8_t(slot.pawnCounts / 16)}};
+    }
+    // The pawn terms of the loaded position as Evaluate computes them on a pawn-table
+    // miss: the slot is made to miss, and the evaluation stores what it computed there.
+    static PawnTerms ComputedPawns() {
+        SlotOf(0).pawnKey = PlyStack[0].pawnKey + 1;
+        Evaluate(0, -Infinite, Infinite);
+        EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
+        return StoredPawns(0);
+    }
 };
 
 // The same position with the colours exchanged: ranks mirrored, every piece of the other
@@ -225,7 +239,7 @@ class PawnStructures : public EvalFixture, public ::testing::WithParamInterface<
 TEST_P(PawnStructures, ScoreAndCounts) {
     const PawnCase& c = GetParam();
     Load(c.fen);
-    const PawnTerms terms = EvaluatePawns(0);
+    const PawnTerms terms = ComputedPawns();
     EXPECT_EQ(terms.score, c.score) << c.fen;
     EXPECT_EQ(terms.count[White], c.whitePawns) << c.fen;
     EXPECT_EQ(terms.count[Black], c.blackPawns) << c.fen;
@@ -233,7 +247,7 @@ TEST_P(PawnStructures, ScoreAndCounts) {
     // Black's pawns are white's mirrored: the score changes sign, the counts swap.
     const std::string mirror = MirrorFen(c.fen);
     Load(mirror.c_str());
-    const PawnTerms mirrored = EvaluatePawns(0);
+    const PawnTerms mirrored = ComputedPawns();
     EXPECT_EQ(mirrored.score, -c.score) << mirror;
     EXPECT_EQ(mirrored.count[White], c.blackPawns) << mirror;
     EXPECT_EQ(mirrored.count[Black], c.whitePawns) << mirror;
@@ -267,12 +281,10 @@ TEST_F(EvalFixture, PawnTableHitReturnsWhatARecomputationGives) {
         const PawnEntry stored = SlotOf(0);
         EXPECT_EQ(Evaluate(0, -Infinite, Infinite), computed) << fen;  // a hit
 
-        SlotOf(0).pawnKey = PlyStack[0].pawnKey + 1;  // force a miss on the standalone path
-        const PawnTerms recomputed = EvaluatePawns(0);
+        const PawnTerms recomputed = ComputedPawns();  // a miss again, over the slot's own terms
         EXPECT_EQ(recomputed.score, stored.pawnScore) << fen;
         EXPECT_EQ(recomputed.count[Black] * 16 + recomputed.count[White], stored.pawnCounts) << fen;
-        EXPECT_EQ(SlotOf(0).pawnScore, stored.pawnScore) << fen;
-        EXPECT_EQ(SlotOf(0).pawnCounts, stored.pawnCounts) << fen;
+        EXPECT_EQ(Evaluate(0, -Infinite, Infinite), computed) << fen;
     }
 }
 
@@ -280,11 +292,11 @@ TEST_F(EvalFixture, PawnTableHitIsTrustedWithoutLookingAtTheBoard) {
     Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     PawnEntry& slot = SlotOf(0);
     slot = PawnEntry{PlyStack[0].pawnKey, 8 * 16 + 8, 777};
-    const PawnTerms terms = EvaluatePawns(0);
+    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 777);
+    const PawnTerms terms = StoredPawns(0);  // a hit writes nothing
     EXPECT_EQ(terms.score, 777);
     EXPECT_EQ(terms.count[White], 8);
     EXPECT_EQ(terms.count[Black], 8);
-    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 777);
 }
 
 TEST_F(EvalFixture, PawnCountsFromATableHitDriveTheEndgameRules) {
@@ -297,9 +309,9 @@ TEST_F(EvalFixture, PawnCountsFromATableHitDriveTheEndgameRules) {
 
 TEST_F(EvalFixture, PawnTableMissOverwritesTheSlot) {
     Load("6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1");
+    // Another key in the slot, far from this one or next to it: both miss.
     SlotOf(0) = PawnEntry{PlyStack[0].pawnKey ^ 0x5A5A5A5A, 0x33, -4242};
-    const PawnTerms terms = EvaluatePawns(0);
-    EXPECT_EQ(terms.score, 80);
+    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 180);
     EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
     EXPECT_EQ(SlotOf(0).pawnCounts, 3 * 16 + 4);
     EXPECT_EQ(SlotOf(0).pawnScore, 80);
@@ -314,12 +326,14 @@ TEST_F(EvalFixture, PawnTableMissOverwritesTheSlot) {
 
 TEST_F(EvalFixture, SamePawnsUnderOtherPiecesHitTheSameEntry) {
     Load("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1");
-    const PawnTerms first = EvaluatePawns(0);
+    const PawnTerms first = ComputedPawns();
     const std::uint32_t key = PlyStack[0].pawnKey;
     Load("4k3/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/4K3 b - - 0 1");
     ASSERT_EQ(PlyStack[0].pawnKey, key);
-    SlotOf(0).pawnScore = first.score + 1;  // a hit must return the stored score
-    EXPECT_EQ(EvaluatePawns(0).score, first.score + 1);
+    const std::int32_t withFirst = Evaluate(0, -Infinite, Infinite);
+    SlotOf(0).pawnScore = first.score + 1;                       // a hit must use the stored score
+    EXPECT_EQ(Evaluate(0, -Infinite, Infinite), withFirst - 1);  // black to move
+    EXPECT_EQ(SlotOf(0).pawnScore, first.score + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -495,7 +509,7 @@ std::string BoardFen(std::uint8_t ply) {
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
-            const Piece cell = Board[MakeSquare(file, rank)];
+            const Piece cell = Board[Square(rank * 16 + file)];
             if (cell == Empty) {
                 ++empty;
                 continue;

@@ -42,8 +42,8 @@ std::int32_t MaterialOnBoard(Side side) {
 }
 
 // Walks the legal tree below ply and checks, after every make: keys, material and
-// king squares against the board; the three make variants agreeing on legality and on
-// the board; unmake restoring the board; the capture list equal to the full list
+// king squares against the board; the make variants and perft's leaf judgement agreeing
+// on legality, the makes on the board; unmake restoring the board; the capture list equal to the full list
 // filtered, element for element. Returns the leaves, so the walk is checked as well.
 std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
     const std::uint8_t next = std::uint8_t(ply + 1);
@@ -68,37 +68,24 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
         Piece before[256];
         std::memcpy(before, Board, sizeof before);
 
-        const bool leafLegal = MakeLeafMove(move, ply);
-        Piece leafBoard[256];
-        std::memcpy(leafBoard, Board, sizeof leafBoard);
-        if (leafLegal) UnmakeMove(move, ply);
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
-
-        // The guarded leaf make judges most moves without the attack test; it must agree.
-        const bool guardedLeafLegal = MakeLeafMove(move, ply, guard);
-        EXPECT_EQ(guardedLeafLegal, leafLegal);
-        if (guardedLeafLegal) {
-            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
-            EXPECT_EQ(PlyStack[next].side, 1 - PlyStack[ply].side);
-            EXPECT_EQ(Board[PlyStack[next].kingSquare[White]], WhiteKing);
-            EXPECT_EQ(Board[PlyStack[next].kingSquare[Black]], BlackKing);
-            UnmakeMove(move, ply);
-        }
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
-
-        // Perft's leaf judgement: the same answer, and the Board as it was.
-        EXPECT_EQ(IsLegalLeafMove(move, ply, guard), leafLegal);
+        // Perft's leaf judgement: the Board as it was, and the answer of every make below.
+        const bool leafLegal = IsLegalLeafMove(move, ply, guard);
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
         const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
         EXPECT_EQ(quiescenceLegal, leafLegal);
+        Piece madeBoard[256];
+        std::memcpy(madeBoard, Board, sizeof madeBoard);
         if (quiescenceLegal) {
-            EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
+            EXPECT_EQ(PlyStack[next].side, 1 - PlyStack[ply].side);
+            EXPECT_EQ(Board[PlyStack[next].kingSquare[White]], WhiteKing);
+            EXPECT_EQ(Board[PlyStack[next].kingSquare[Black]], BlackKing);
             EXPECT_EQ(PlyStack[next].pawnKey, ComputePawnKey());
             EXPECT_EQ(PlyStack[next].material[White], MaterialOnBoard(White));
             EXPECT_EQ(PlyStack[next].material[Black], MaterialOnBoard(Black));
             UnmakeMove(move, ply);
         }
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
 
         const bool legal = MakeMove(move, ply);
         EXPECT_EQ(legal, leafLegal);
@@ -106,7 +93,7 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
             EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
             continue;
         }
-        EXPECT_EQ(std::memcmp(leafBoard, Board, sizeof leafBoard), 0);
+        EXPECT_EQ(std::memcmp(madeBoard, Board, sizeof madeBoard), 0);
         const PlyState& state = PlyStack[next];
         EXPECT_EQ(state.key, ComputeKey(next));
         EXPECT_EQ(state.pawnKey, ComputePawnKey());
@@ -392,20 +379,20 @@ TEST_F(Make, PromotionWithCaptureMovesMaterialBothWays) {
 
 TEST_F(Make, CastlingMovesTheRookAndDropsBothRights) {
     Load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    ASSERT_TRUE(MakeMove(WhiteShortCastle, 0));
+    ASSERT_TRUE(MakeMove(EncodeMove(E1, G1), 0));
     EXPECT_EQ(Board[F1], WhiteRook);
     EXPECT_EQ(Board[H1], Empty);
     EXPECT_EQ(Board[G1], WhiteKing);
     EXPECT_EQ(PlyStack[1].castling, BlackShort | BlackLong);
     EXPECT_EQ(PlyStack[1].kingSquare[White], G1);
     ExpectKeysMatch(1);
-    UnmakeMove(WhiteShortCastle, 0);
+    UnmakeMove(EncodeMove(E1, G1), 0);
     EXPECT_EQ(Board[H1], WhiteRook);
     EXPECT_EQ(Board[F1], Empty);
     EXPECT_EQ(Board[E1], WhiteKing);
 
     Load("r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1");
-    ASSERT_TRUE(MakeMove(BlackLongCastle, 0));
+    ASSERT_TRUE(MakeMove(EncodeMove(E8, C8), 0));
     EXPECT_EQ(Board[D8], BlackRook);
     EXPECT_EQ(Board[A8], Empty);
     EXPECT_EQ(PlyStack[1].castling, WhiteShort);
@@ -502,7 +489,7 @@ TEST_F(Make, IllegalMovesAreTakenBackByEveryVariant) {
     for (const Move move : {EncodeMove(D1, C2), EncodeMove(D1, E1), EncodeMove(D1, D2)}) {
         EXPECT_FALSE(MakeMove(move, 0));
         EXPECT_FALSE(MakeQuiescenceMove(move, 0));
-        EXPECT_FALSE(MakeLeafMove(move, 0));
+        EXPECT_FALSE(IsLegalLeafMove(move, 0, GuardMoves(0)));
         EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
     }
     // Walking next to the enemy king.
@@ -550,6 +537,36 @@ TEST_F(Make, CopyPlyStateCopiesThePositionFieldsOnly) {
     EXPECT_EQ(PlyStack[4].moveCount, 17);
     EXPECT_TRUE(PlyStack[4].inCheck);
     EXPECT_EQ(PlyStack[4].hashMove, 99u);
+}
+
+// The null move's record is the position with the other side to move and the
+// en-passant square gone: its key is the one computed afresh, on either side, with or
+// without an en-passant square before it; the Board is left alone.
+TEST_F(Make, NullMoveKeyMatchesTheRecomputedKey) {
+    struct Case {
+        const char* fen;
+        Square ep;  // as loaded
+    };
+    for (const Case c :
+         {Case{"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", E3},
+          Case{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 4 1", NoSquare}}) {
+        const char* fen = c.fen;
+        Load(fen);
+        ASSERT_EQ(PlyStack[0].epSquare, c.ep) << fen;
+        Piece before[256];
+        std::memcpy(before, Board, sizeof before);
+        PlyStack[0].lastMove = 4321;
+        MakeNullMove(0);
+        const PlyState& next = PlyStack[1];
+        EXPECT_EQ(next.side, 1 - PlyStack[0].side) << fen;
+        EXPECT_EQ(next.epSquare, NoSquare) << fen;
+        EXPECT_EQ(next.key, ComputeKey(1)) << fen;
+        EXPECT_EQ(next.pawnKey, PlyStack[0].pawnKey) << fen;
+        EXPECT_EQ(next.halfMoves, PlyStack[0].halfMoves + 1) << fen;
+        EXPECT_EQ(next.castling, PlyStack[0].castling) << fen;
+        EXPECT_EQ(next.lastMove, 4321u) << fen;
+        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0) << fen;
+    }
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ TEST_F(ParamTest, PrintedIrregularitiesAreKept) {
     EXPECT_EQ(BishopPst[B8], -10);
     EXPECT_EQ(BishopPst[G8], -5);
     for (int file = 0; file < 8; ++file) {
-        EXPECT_EQ(PawnPst[MakeSquare(file, 7)], 99) << file;
-        EXPECT_EQ(PawnPst[MakeSquare(file, 0)], 0) << file;
+        EXPECT_EQ(PawnPst[A8 + file], 99) << file;
+        EXPECT_EQ(PawnPst[A1 + file], 0) << file;
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(ParamTest, PerRankAndPerFileTables) {
 TEST_F(ParamTest, FileAndRankOfEveryOnBoardSquare) {
     for (int rank = 0; rank < 8; ++rank)
         for (int file = 0; file < 8; ++file) {
-            const Square s = MakeSquare(file, rank);
+            const Square s = Square(rank * 16 + file);
             EXPECT_EQ(FileOf[s], file) << int(s);
             EXPECT_EQ(RankOf[s], rank) << int(s);
         }
