@@ -162,5 +162,3 @@ inline constexpr const char* PromotionLetters = PieceLetters[1];
 
 // Writes the move's text (e2e4, e7e8q) into out, NUL-terminated; returns its length (4 or 5).
 int MoveText(Move m, char out[6]);
-// The move's squares only, as the info lines print it (no promotion letter).
-int MoveSquaresText(Move m, char out[5]);
