@@ -54,7 +54,7 @@ void SearchMovesWords(std::string_view& words) {
     while (!words.empty()) {
         std::string_view ahead = words;
         const std::string word = NextWord(ahead, ' ');
-        if (IsGoKeyword(ToLower(word))) return;
+        if (FindGoKeyword(ToLower(word)) != nullptr) return;  // the next keyword ends the list
         words = ahead;
         if (word.empty()) continue;
         const Move move = LegalMoveOfText(word);
@@ -75,8 +75,6 @@ void SearchMovesWords(std::string_view& words) {
 }
 
 }  // namespace
-
-bool IsGoKeyword(std::string_view word) { return FindGoKeyword(word) != nullptr; }
 
 void ReadGoWords(std::string_view words) {
     ResetSearchLimits();

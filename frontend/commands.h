@@ -3,8 +3,6 @@
 #pragma once
 #include <string_view>
 
-// One of GO's keywords (lower case): the words that end searchmoves' list.
-bool IsGoKeyword(std::string_view word);
 // GO's words (the text after GO) into SearchLimits and PonderSearch, after
 // ResetSearchLimits; keywords in any case and order, a later repetition winning, any
 // other word skipped. A number word that is not a decimal integer is diagnosed and leaves
