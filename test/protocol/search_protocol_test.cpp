@@ -666,10 +666,11 @@ TEST(Search, ThePonderMoveCarriesItsPromotionLetter) {
 
 TEST(Search, InfoLinesNameAPromotionWithItsLetter) {
     // The pawn queens at once; deep enough for the current-move lines, which wait for the
-    // first speed report, to name all four promotions.
+    // first speed report at 100000 nodes, to name all four promotions (depth 10 can stay
+    // below it).
     EngineProcess engine;
     engine.Send("position fen 8/P7/8/8/8/8/8/k6K w - - 0 1");
-    engine.Send("go depth 10");
+    engine.Send("go depth 11");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
     EXPECT_EQ(engine.LastMatch().substr(0, 14), "bestmove a7a8q") << engine.Transcript();
     std::set<std::string> currentMoves;
