@@ -7,5 +7,6 @@
 extern std::mt19937 RandomGenerator;
 
 void SeedRandom(std::uint32_t seed);
-// Uniform integer in [0, n), n >= 1.
+// Uniform integer in [0, n), n >= 1, from the program's generator or from another.
 std::uint32_t RandomBelow(std::uint32_t n);
+std::uint32_t RandomBelow(std::mt19937& generator, std::uint32_t n);

@@ -78,16 +78,10 @@ std::int32_t PawnFileTerms(const PawnFiles& files, int f) {
 }
 
 // Finishes a computation whose pawns have all been added and stores it in the slot.
-PawnTerms FinishPawns(PawnFiles& files, PawnEntry& slot, std::uint32_t pawnKey) {
+PawnTerms FinishPawns(PawnFiles& files, std::uint32_t pawnKey) {
     for (int f = 0; f < 8; ++f) files.score += PawnFileTerms<White>(files, f) - PawnFileTerms<Black>(files, f);
-    slot.pawnKey = pawnKey;
-    slot.pawnCounts = std::uint8_t(files.count[Black] * 16 + files.count[White]);
-    slot.pawnScore = files.score;
+    WritePawnEntry(pawnKey, files.score, std::uint8_t(files.count[Black] * 16 + files.count[White]));
     return PawnTerms{files.score, {files.count[White], files.count[Black]}};
-}
-
-PawnTerms PawnTermsOf(const PawnEntry& slot) {
-    return PawnTerms{slot.pawnScore, {std::uint8_t(slot.pawnCounts % 16), std::uint8_t(slot.pawnCounts / 16)}};
 }
 
 // Mobility counts the empty squares a rook or bishop reaches along its lines, up to the
@@ -372,14 +366,15 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     Square lastBishop[2] = {NoSquare, NoSquare};
     PawnFiles files;
     PawnTerms pawns;
-    PawnEntry& slot = PawnTable[PawnSlot(state.pawnKey)];
-    if (slot.pawnKey == state.pawnKey) {
+    std::int32_t storedScore;
+    std::uint8_t storedCounts;
+    if (ReadPawnEntry(state.pawnKey, storedScore, storedCounts)) {
         s += ScanBoard<false>(setting, counts, lastBishop, files);
-        pawns = PawnTermsOf(slot);
+        pawns = PawnTerms{storedScore, {std::uint8_t(storedCounts % 16), std::uint8_t(storedCounts / 16)}};
     } else {
         ResetPawnFiles(files);
         s += ScanBoard<true>(setting, counts, lastBishop, files);
-        pawns = FinishPawns(files, slot, state.pawnKey);
+        pawns = FinishPawns(files, state.pawnKey);
     }
     counts[White].pawns = pawns.count[White];
     counts[Black].pawns = pawns.count[Black];

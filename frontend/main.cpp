@@ -1,6 +1,7 @@
 // frontend/main.cpp: the program entry of Kovrant.
 #include "frontend/uci.h"
 #include "platform/platform.h"
+#include "search/helpers.h"
 
 // With arguments, each is one command line, as if typed, and the program ends after the
 // last; without, it reads its commands from standard input.
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         status = RunCommandLines(argc - 1, argv + 1);
     else
         CommandLoop();
+    EndHelpers();
     FlushOutput();
     return status;
 }

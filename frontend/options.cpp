@@ -8,16 +8,15 @@
 #include "base/words.h"
 #include "hash/hash.h"
 #include "search/control.h"
+#include "search/helpers.h"
 #include "search/limits.h"
 #include "search/strength.h"
+#include "search/threadstate.h"
 
 namespace {
 
 // Ponder: whether bestmove names a ponder move (PonderOption, read by the search's report).
 void SetPonder(bool on) { PonderOption.store(on, std::memory_order_relaxed); }
-// The search runs on one thread: Threads is announced for controllers that set it on
-// every engine, accepts 1 and changes nothing.
-void SetThreads(std::int32_t) {}
 
 }  // namespace
 
@@ -34,7 +33,7 @@ const OptionRow OptionTable[] = {
      .setCheck = SetLimitStrength},
     {.name = "UCI_Elo", .type = OptionType::Spin, .byDefault = DefaultElo, .min = MinElo, .max = MaxElo,
      .setSpin = SetElo},
-    {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = 1, .setSpin = SetThreads},
+    {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxThreads, .setSpin = SetThreads},
 };
 // clang-format on
 const int OptionCount = int(std::size(OptionTable));

@@ -2,6 +2,7 @@
 #include "hash/hash.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -171,24 +172,77 @@ void ClearTables() {
     SearchGeneration = 0;
 }
 
+namespace {
+inline std::uint32_t Load(const std::uint32_t& word) {
+    return std::atomic_ref<const std::uint32_t>(word).load(std::memory_order_relaxed);
+}
+inline void Store(std::uint32_t& word, std::uint32_t value) {
+    std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_relaxed);
+}
+}  // namespace
+
+EntryData ReadEntry(const TableEntry& slot) {
+    const std::uint32_t move = Load(slot.move);
+    const std::uint32_t score = Load(slot.score);
+    const std::uint32_t info = Load(slot.info);
+    const std::uint32_t low = Load(slot.check[0]) ^ move ^ info;
+    const std::uint32_t high = Load(slot.check[1]) ^ score ^ info;
+    return EntryData{.key = std::uint64_t(high) << 32 | low,
+                     .depth = std::uint8_t(info),
+                     .age = std::uint8_t(info >> 8),
+                     .score = std::int32_t(score),
+                     .move = move,
+                     .bound = std::uint8_t(info >> 16),
+                     .mateThreat = (info >> 24) != 0};
+}
+
+void WriteEntry(TableEntry& slot, const EntryData& data) {
+    const std::uint32_t score = std::uint32_t(data.score);
+    const std::uint32_t info = std::uint32_t(data.depth) | std::uint32_t(data.age) << 8 |
+                               std::uint32_t(data.bound) << 16 | std::uint32_t(data.mateThreat) << 24;
+    Store(slot.check[0], std::uint32_t(data.key) ^ data.move ^ info);
+    Store(slot.check[1], std::uint32_t(data.key >> 32) ^ score ^ info);
+    Store(slot.move, data.move);
+    Store(slot.score, score);
+    Store(slot.info, info);
+}
+
+bool ReadPawnEntry(std::uint32_t pawnKey, std::int32_t& score, std::uint8_t& counts) {
+    const PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
+    const std::uint32_t stored = Load(slot.score);
+    const std::uint32_t storedCounts = Load(slot.counts);
+    if ((Load(slot.check) ^ stored ^ storedCounts) != pawnKey) return false;
+    score = std::int32_t(stored);
+    counts = std::uint8_t(storedCounts);
+    return true;
+}
+
+void WritePawnEntry(std::uint32_t pawnKey, std::int32_t score, std::uint8_t counts) {
+    PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
+    Store(slot.check, pawnKey ^ std::uint32_t(score) ^ counts);
+    Store(slot.counts, counts);
+    Store(slot.score, std::uint32_t(score));
+}
+
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
     if (score > MateThreshold || score < -MateThreshold) return;
     const PlyState& state = PlyStack[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
-    if (depth < slot.depth && slot.age == SearchGeneration) return;
-    slot.key = state.key;
-    slot.depth = depth;
-    slot.age = SearchGeneration;
-    slot.score = score;
-    slot.move = move;
-    slot.bound = state.hashBound;
-    slot.mateThreat = state.mateThreat;
+    const std::uint32_t info = Load(slot.info);
+    if (depth < std::uint8_t(info) && std::uint8_t(info >> 8) == SearchGeneration) return;
+    WriteEntry(slot, EntryData{.key = state.key,
+                               .depth = depth,
+                               .age = SearchGeneration,
+                               .score = score,
+                               .move = move,
+                               .bound = state.hashBound,
+                               .mateThreat = state.mateThreat});
 }
 
 void ProbeEntry(std::uint8_t ply) {
     PlyState& state = PlyStack[ply];
-    const TableEntry& slot = TranspositionTable[MainSlot(state.key)];
+    const EntryData slot = ReadEntry(TranspositionTable[MainSlot(state.key)]);
     if (slot.key != state.key) {
         // hashScore and hashDepth stay as they were: callers look at them only on a hit.
         state.hashBound = NoBound;

@@ -1,11 +1,13 @@
 // hash/hash.h: the transposition and pawn tables.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "position/board.h"
 
-struct TableEntry {
+// What a slot of the main table says.
+struct EntryData {
     std::uint64_t key;   // full key of the stored position
     std::uint8_t depth;  // remaining depth of the search that stored it
     std::uint8_t age;    // SearchGeneration when written
@@ -14,12 +16,29 @@ struct TableEntry {
     std::uint8_t bound;  // UpperBound, ExactBound, LowerBound; NoBound only when empty
     bool mateThreat;
 };
+
+// The tables are shared by every thread that searches: a thread may read a slot while
+// another writes it, and a slot may hold words of two writes. So each slot is a row of
+// 32-bit words, each read and written whole (relaxed atomic accesses, plain moves on
+// every target), and the key is kept folded with the data: a slot whose words come from
+// different writes fails the key test and reads as empty.
+// Main slot: check[0] = low key half ^ move ^ info, check[1] = high key half ^ score ^
+// info, info = depth | age << 8 | bound << 16 | mateThreat << 24.
+struct TableEntry {
+    std::uint32_t check[2];
+    std::uint32_t move;
+    std::uint32_t score;
+    std::uint32_t info;
+    std::uint32_t unused;
+};
 static_assert(sizeof(TableEntry) == 24, "the Hash option counts 24 bytes an entry");
 
+// Pawn slot: check = pawn key ^ score ^ counts; counts = black pawns * 16 + white pawns;
+// the score from white's point of view.
 struct PawnEntry {
-    std::uint32_t pawnKey;
-    std::uint8_t pawnCounts;  // black pawns * 16 + white pawns
-    std::int32_t pawnScore;   // white's point of view
+    std::uint32_t check;
+    std::uint32_t counts;
+    std::uint32_t score;
 };
 static_assert(sizeof(PawnEntry) == 12, "the Hash option counts 12 bytes a pawn entry");
 
@@ -112,6 +131,15 @@ bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables, writing every byte (a large table on several
 // threads); SearchGeneration = 0. Clear Hash, UCINEWGAME.
 void ClearTables();
+// A slot's words, each read whole, and what they say; the key comes out of the check
+// words and matches the probe's only when all the words are of one write.
+EntryData ReadEntry(const TableEntry& slot);
+// Writes every word of a slot.
+void WriteEntry(TableEntry& slot, const EntryData& data);
+// The pawn slot of pawnKey: true, with the score and counts, when it holds that key.
+bool ReadPawnEntry(std::uint32_t pawnKey, std::int32_t& score, std::uint8_t& counts);
+void WritePawnEntry(std::uint32_t pawnKey, std::int32_t score, std::uint8_t counts);
+
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search.
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move);

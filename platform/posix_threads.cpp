@@ -21,12 +21,38 @@ void* ThreadEntry(void* entry) {
     reinterpret_cast<void (*)()>(entry)();
     return nullptr;
 }
+
+struct EntryWithArgument {
+    void (*entry)(void*);
+    void* argument;
+};
+void* ThreadEntryWithArgument(void* start) {
+    const EntryWithArgument call = *static_cast<EntryWithArgument*>(start);
+    delete static_cast<EntryWithArgument*>(start);
+    call.entry(call.argument);
+    return nullptr;
+}
 }  // namespace
+
+thread_local constinit void* ThreadBlockPointer = nullptr;
+
+void SetThreadBlock(void* block) { ThreadBlockPointer = block; }
 
 ThreadId StartThread(void (*entry)()) {
     if (ThreadStartRefused) return 0;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, ThreadEntry, reinterpret_cast<void*>(entry)) != 0) return 0;
+    return ThreadId(thread);
+}
+
+ThreadId StartThread(void (*entry)(void*), void* argument) {
+    if (ThreadStartRefused) return 0;
+    auto* start = new EntryWithArgument{entry, argument};
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, ThreadEntryWithArgument, start) != 0) {
+        delete start;
+        return 0;
+    }
     return ThreadId(thread);
 }
 

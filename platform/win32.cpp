@@ -137,12 +137,52 @@ DWORD WINAPI ThreadEntry(LPVOID entry) {
     reinterpret_cast<void (*)()>(entry)();
     return 0;
 }
+
+struct EntryWithArgument {
+    void (*entry)(void*);
+    void* argument;
+};
+DWORD WINAPI ThreadEntryWithArgument(LPVOID start) {
+    const EntryWithArgument call = *static_cast<EntryWithArgument*>(start);
+    delete static_cast<EntryWithArgument*>(start);
+    call.entry(call.argument);
+    return 0;
+}
+
+// The environment block holds the first 64 slots itself; later ones live elsewhere.
+constexpr DWORD EnvironmentBlockSlots = 64;
 }  // namespace
+
+unsigned ThreadBlockSlot = TLS_OUT_OF_INDEXES;
+
+void SetThreadBlock(void* block) {
+    // The first call comes from the program's start-up, before any other thread runs.
+    if (ThreadBlockSlot == TLS_OUT_OF_INDEXES) {
+        const DWORD slot = TlsAlloc();
+        if (slot >= EnvironmentBlockSlots) {
+            std::fputs("kovrant: no thread slot of the environment block is free\n", stderr);
+            std::_Exit(1);
+        }
+        ThreadBlockSlot = slot;
+    }
+    TlsSetValue(ThreadBlockSlot, block);
+}
 
 ThreadId StartThread(void (*entry)()) {
     if (ThreadStartRefused) return 0;
     const HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, reinterpret_cast<LPVOID>(entry), 0, nullptr);
     return thread == nullptr ? 0 : ThreadId(thread);
+}
+
+ThreadId StartThread(void (*entry)(void*), void* argument) {
+    if (ThreadStartRefused) return 0;
+    auto* start = new EntryWithArgument{entry, argument};
+    const HANDLE thread = CreateThread(nullptr, 0, ThreadEntryWithArgument, start, 0, nullptr);
+    if (thread == nullptr) {
+        delete start;
+        return 0;
+    }
+    return ThreadId(thread);
 }
 
 bool ThreadHasEnded(ThreadId thread) {

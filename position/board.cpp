@@ -1,9 +1,5 @@
-// position/board.cpp: storage of the board model and the move texts.
+// position/board.cpp: the move texts.
 #include "position/board.h"
-
-Piece Board[256];
-PlyState PlyStack[PlyStackSize];
-MoveStackArrays MoveStack;
 
 int MoveText(Move m, char out[6]) {
     const char* from = SquareNames[FromOf(m) & 0x7F];

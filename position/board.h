@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/platform.h"
+
 // Squares are 0x88 numbers: rank * 16 + file. Arithmetic on them wraps modulo 256,
 // so a step off any edge gives a value with 0x88 set.
 using Square = std::uint8_t;
@@ -116,12 +118,28 @@ struct MoveStackArrays {
     std::int32_t orderScore[MoveSlots];  // their ordering scores, highest first
 };
 
-// The position being worked on: the Board shows the deepest made ply; record 0 is the
-// game position. Owned by the command loop while idle and by the search thread while
-// it runs; never both at once.
-extern Piece Board[256];  // 0x88 cells; the 192 off-board cells always hold 0
-extern PlyState PlyStack[PlyStackSize];
-extern MoveStackArrays MoveStack;
+// The position being worked on: the board shows the deepest made ply; record 0 is the
+// game position. Each thread that searches has its own, at the start of its block (the
+// platform's ThreadBlock). The command loop's is the game position; the search thread
+// works on that same one while the loop waits, and each helper on a copy of record 0
+// and the board taken at GO.
+struct PositionState {
+    Piece board[256];  // 0x88 cells; the 192 off-board cells always hold 0
+    PlyState plies[PlyStackSize];
+    MoveStackArrays moves;
+};
+inline PositionState& ThisPosition() { return *static_cast<PositionState*>(ThreadBlock()); }
+
+// Board[s], PlyStack[ply] and MoveStack() name the calling thread's own.
+struct ThreadBoard {
+    Piece& operator[](unsigned s) const { return ThisPosition().board[s]; }
+};
+struct ThreadPlyStack {
+    PlyState& operator[](unsigned ply) const { return ThisPosition().plies[ply]; }
+};
+inline constexpr ThreadBoard Board{};
+inline constexpr ThreadPlyStack PlyStack{};
+inline MoveStackArrays& MoveStack() { return ThisPosition().moves; }
 
 // Calls visit(square) for each square whose cell has the colour bit Colour, in the
 // generators' scan order a1, b1, ... h8. A rank's cells are read a machine word at a

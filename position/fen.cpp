@@ -98,18 +98,18 @@ std::uint16_t HalfMoveClock(const std::string& field) {
 
 bool LoadFen(std::string_view text) {
     Piece savedBoard[256];
-    std::memcpy(savedBoard, Board, sizeof Board);
+    std::memcpy(savedBoard, ThisPosition().board, sizeof ThisPosition().board);
     const PlyState savedState = PlyStack[0];
     const int savedCount = GameHistory.count;
     auto refuse = [&] {
-        std::memcpy(Board, savedBoard, sizeof Board);
+        std::memcpy(ThisPosition().board, savedBoard, sizeof ThisPosition().board);
         PlyStack[0] = savedState;
         GameHistory.count = savedCount;
         return false;
     };
 
     PlyState& state = PlyStack[0];
-    std::memset(Board, 0, sizeof Board);
+    std::memset(ThisPosition().board, 0, sizeof ThisPosition().board);
     state.material[White] = state.material[Black] = 0;
     state.kingSquare[White] = state.kingSquare[Black] = 0;
     state.queenSquare[White] = state.queenSquare[Black] = NoSquare;
@@ -186,7 +186,7 @@ Move MatchGeneratedMove(Square from, Square to, PieceType promotion) {
     Move move = NoMove;
     const int first = FirstSlot(0);
     for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot) {
-        const Move candidate = MoveStack.moves[slot];
+        const Move candidate = MoveStack().moves[slot];
         if (FromOf(candidate) == from && ToOf(candidate) == to && PromotionOf(candidate) == promotion)
             move = candidate;  // the last match wins
     }

@@ -140,7 +140,7 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
 template <Side Us, Kind K>
 void GenerateFor(std::uint8_t ply, int start) {
     const PlyState& state = PlyStack[ply];
-    Move* const first = &MoveStack.moves[FirstSlot(ply)];
+    Move* const first = &MoveStack().moves[FirstSlot(ply)];
     Move* out = first + start;
     ForEachPieceOf<SideTraits<Us>::Own>([&](const Square from) {
         switch (TypeOf(Board[from])) {

@@ -431,7 +431,7 @@ void DropHopelessEvasions(std::uint8_t ply) {
     const Square king = state.kingSquare[state.side];
     const Square ep = state.epSquare;
     const std::uint64_t answers = CheckAnswerSquares(Side(state.side), king);
-    Move* const first = &MoveStack.moves[FirstSlot(ply)];
+    Move* const first = &MoveStack().moves[FirstSlot(ply)];
     Move* const end = first + state.moveCount;
     Move* out = first;
     for (const Move* m = first; m != end; ++m) {

@@ -26,13 +26,13 @@ std::uint64_t PerftNodes = 0;
     if (depthLeft == 1) {
         const MoveGuard guard = GuardMoves(ply);  // one look for checks and pins per node
         for (int slot = first; slot < last; ++slot) {
-            const Move move = MoveStack.moves[slot];
+            const Move move = MoveStack().moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
             if (IsLegalLeafMove(move, ply, guard)) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {
-            const Move move = MoveStack.moves[slot];
+            const Move move = MoveStack().moves[slot];
             if (IsTactical(move)) ++tacticalCount;
             if (MakeMove(move, ply)) {
                 Perft(std::uint8_t(depthLeft - 1), next);
@@ -78,7 +78,7 @@ void PerftCommand(int depth) {
     const int last = first + PlyStack[0].moveCount;
     std::uint64_t total = 0;
     for (int slot = first; slot < last; ++slot) {
-        const Move move = MoveStack.moves[slot];
+        const Move move = MoveStack().moves[slot];
         if (!MakeMove(move, 0)) continue;
         PerftNodes = 1;
         if (depth > 1) {

@@ -15,6 +15,7 @@
 #include "search/limits.h"
 #include "search/nodes.h"
 #include "search/think.h"
+#include "search/threadstate.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void BenchCommand() {
         const std::int64_t start = ClockMicros();
         SearchThread();  // on this thread: the loop reads no command until bench is done
         micros += ClockMicros() - start;
-        nodes += NodeCount;
+        nodes += SearchNodes();
     }
     const std::int64_t ms = micros / 1000;
 

@@ -7,7 +7,6 @@ std::atomic<bool> PonderOption{true};
 std::atomic<bool> SearchAnswered{false};
 std::atomic<bool> ControllerGone{false};
 ThreadId SearchThreadId = 0;
-std::int64_t NodeCount = 0;
 std::int64_t LastNps = 0;
 
 bool SearchRunning() {

@@ -26,10 +26,8 @@ extern std::atomic<bool> ControllerGone;
 // read by the command loop's thread only.
 extern ThreadId SearchThreadId;
 
-// Search-thread state (written by that thread only): its count, read by the poll, the
-// limits and the reports.
-extern std::int64_t NodeCount;  // nodes of this search
-extern std::int64_t LastNps;    // speed of the last report; 0 before it
+// Search-thread state (written by that thread only): the speed its poll last reported.
+extern std::int64_t LastNps;  // 0 before the first report
 
 // The readers every part of the search uses.
 inline bool Stopped() { return StopFlag.load(std::memory_order_relaxed); }

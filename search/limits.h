@@ -20,6 +20,7 @@ struct SearchLimitsRecord {
     bool movetimeGiven;             // movetime was on the line, whatever its value
     std::uint8_t multiPv;           // root lines to find: MultiPV, or a strength level's own; 0 = one
     StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
+    bool helpers;                   // the pool's helpers search beside the search thread
     int searchMoveCount;            // 0 = every legal root move
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };

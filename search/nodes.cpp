@@ -5,15 +5,18 @@
 #include <cstdlib>
 
 #include "base/clock.h"
+#include "base/random.h"
 #include "eval/eval.h"
 #include "hash/hash.h"
 #include "position/fen.h"
+#include "position/attack.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 #include "position/sides.h"
 #include "search/control.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/threadstate.h"
 #include "search/timeman.h"
 
 RootLine RootLines[MaxMultiPv + 1];
@@ -27,17 +30,11 @@ constexpr std::int64_t PollInterval = 100000;  // nodes between two progress rep
 // lost on time; 1024 nodes are well under a millisecond.
 constexpr std::int64_t ClockInterval = 1024;
 constexpr std::int32_t NoFutilityBase = 100000;
+// The first iteration's root order is random: each legal move draws a score below this.
+constexpr std::uint32_t RootDrawRange = 1001;
+constexpr std::int32_t IllegalRootScore = -1000;
 // Plies without a capture or pawn move after which a position is drawn.
 constexpr int FiftyMoveClock = 100;
-
-// Root moves a pass of the root search leaves out: with several lines, each pass after
-// the first finds the best of the moves the earlier passes of the iteration did not
-// take. Indexed by the move's slot number in ply 0's list (RootOrder's values).
-bool RootExcluded[SlotsPerPly + 1];
-int RootExcludedCount = 0;
-// The root search runs as a pass of a several-line iteration: the iteration reports its
-// lines once they are all found, and line 1's pass only its new best moves at once.
-bool SeveralLines = false;
 
 // Futility margins by remaining depth 1..3, in centipawns.
 constexpr std::int32_t FutilityMargin[4] = {0, 100, 400, 1200};
@@ -79,12 +76,22 @@ constexpr std::uint8_t ReduceMinDepth = 3;
 constexpr int ReduceAfterMoves = 3;
 constexpr std::uint8_t ReduceTwiceDepth = 8;
 
+// A helper's poll: it publishes its count for the search thread's reports and limits.
+[[gnu::cold]] bool PublishNodes(SearchThreadState& t) {
+    t.sharedNodes.store(t.nodes, std::memory_order_relaxed);
+    return false;
+}
+
 // One node more; at every PollInterval-th node the poll decides whether to stop and
 // reports, and in between every ClockInterval-th node looks at the time limit alone.
+// A helper only publishes its count there, and stops when the search thread raises
+// StopFlag.
 inline bool CountNodeAndPoll() {
-    ++NodeCount;
-    if ((NodeCount & (ClockInterval - 1)) != 0 && NodeCount % PollInterval != 0) return false;
-    return NodeCount % PollInterval == 0 ? PollStop() : TimeIsUp(ElapsedMs());
+    SearchThreadState& t = ThisThread();
+    const std::int64_t nodes = ++t.nodes;
+    if ((nodes & (ClockInterval - 1)) != 0 && nodes % PollInterval != 0) return false;
+    if (!t.reports) return PublishNodes(t);
+    return nodes % PollInterval == 0 ? PollStop() : TimeIsUp(ElapsedMs());
 }
 
 // line = child line with move appended as the new last word. A line never grows past
@@ -152,8 +159,9 @@ inline bool DropsAfterMake(MoveFate fate, bool givesCheck) {
     const std::int64_t elapsed = ElapsedMs();
     if (TimeIsUp(elapsed)) return true;
     if (elapsed != 0) {
-        LastNps = NodesPerSecond(NodeCount, elapsed);
-        ReportSpeed(NodeCount, elapsed, LastNps);
+        const std::int64_t nodes = SearchNodes();
+        LastNps = NodesPerSecond(nodes, elapsed);
+        ReportSpeed(nodes, elapsed, LastNps);
     }
     return false;
 }
@@ -182,7 +190,7 @@ namespace {
     GenerateMoves(ply);
     const int first = FirstSlot(ply);
     for (int slot = first; slot < first + node.moveCount; ++slot) {
-        const Move m = MoveStack.moves[slot];
+        const Move m = MoveStack().moves[slot];
         if (MakeMove(m, ply, true)) {
             UnmakeMove(m, ply);
             return false;
@@ -386,7 +394,7 @@ inline std::int32_t SearchMadeMove(std::int32_t alpha, std::int32_t beta, int ne
 inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int first, int bestPosition) {
     AddKiller(bestMove, ply);
     if (cutOff && IsQuiet(bestMove)) {
-        for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack.moves[MoveStack.orderIndex[k]]);
+        for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack().moves[MoveStack().orderIndex[k]]);
         AddHistoryHit(bestMove);
     }
 }
@@ -449,8 +457,8 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     int bestSlot = 0;
     bool ranToEnd = true;
 
-    const Move firstKiller = Killers[ply][0];
-    const Move secondKiller = Killers[ply][1];
+    const Move firstKiller = ThisThread().killers[ply][0];
+    const Move secondKiller = ThisThread().killers[ply][1];
     const Move previous = node.lastMove;
     const std::uint8_t childDepth = std::uint8_t(depth - 1);
     // A plain quiet move here is extended only when it checks or when the opponent's
@@ -551,9 +559,34 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     return best;
 }
 
+int PrepareRootList(std::mt19937& generator) {
+    SearchThreadState& t = ThisThread();
+    PlyState& root = PlyStack[0];
+    GenerateMoves(0);
+    int legalCount = 0;
+    for (int i = 1; i <= root.moveCount; ++i) {
+        const Move m = MoveStack().moves[FirstSlot(0) + i - 1];
+        t.rootOrder[i] = i;
+        t.rootScores[i] = IllegalRootScore;
+        if (MakeMove(m, 0)) {
+            UnmakeMove(m, 0);
+            const std::int32_t draw = std::int32_t(RandomBelow(generator, RootDrawRange));
+            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
+            if (!RootMoveAllowed(m)) continue;
+            ++legalCount;
+            t.rootScores[i] = draw;
+        }
+    }
+    SortRootMoves();
+    root.moveCount = legalCount;
+    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
+    return legalCount;
+}
+
 std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     // 1. The root counts itself but does not poll
-    ++NodeCount;
+    SearchThreadState& t = ThisThread();
+    ++t.nodes;
     std::int32_t best = -Infinity;
     int legalCount = 0;
     Move bestMove = NoMove;
@@ -564,14 +597,14 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     // 2. Root moves in RootOrder
     const int count = root.moveCount;
     for (int i = 1; i <= count; ++i) {
-        if (RootExcludedCount != 0 && RootExcluded[RootOrder[i]]) continue;
-        const Move m = MoveStack.moves[RootOrder[i]];
+        if (t.rootExcludedCount != 0 && t.rootExcluded[t.rootOrder[i]]) continue;
+        const Move m = MoveStack().moves[t.rootOrder[i]];
         if (!MakeMove(m, ply, root.inCheck)) {
-            RootScores[i] = -Infinity;
+            t.rootScores[i] = -Infinity;
             continue;
         }
         ++legalCount;
-        if (LastNps != 0) ReportCurrentMove(depth, legalCount, m);
+        if (t.reports && LastNps != 0) ReportCurrentMove(depth, legalCount, m);
 
         // Root extensions add up
         int newDepth = depth - 1;
@@ -585,19 +618,21 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
 
         if (Stopped()) return best;
 
-        RootScores[i] = score;
+        t.rootScores[i] = score;
         if (score > best) {
             root.hashBound = ExactBound;
             bestMove = m;
             best = score;
             ExtendLine(line, local, m);
-            if (!SeveralLines) {
-                ReportBestLine(depth, score, line);
-            } else if (RootExcludedCount == 0 && m != FirstMoveOf(ShownFirstLine)) {
-                // Line 1 has a new move: shown before the pass ends, so that a stop
-                // from here on answers what the controller last saw as line 1.
-                ReportBestLine(depth, score, line, 1);
-                ShownFirstLine = line;
+            if (t.reports) {
+                if (!t.severalLines) {
+                    ReportBestLine(depth, score, line);
+                } else if (t.rootExcludedCount == 0 && m != FirstMoveOf(ShownFirstLine)) {
+                    // Line 1 has a new move: shown before the pass ends, so that a stop
+                    // from here on answers what the controller last saw as line 1.
+                    ReportBestLine(depth, score, line, 1);
+                    ShownFirstLine = line;
+                }
             }
         }
     }
@@ -606,12 +641,13 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     if (legalCount == 0) best = root.inCheck ? 0 - MateScore : 0;
 
     // 4. Store, unless moves were left out: the best of some moves is not the root's
-    if (RootExcludedCount == 0) StoreEntry(depth, ply, best, bestMove);
+    if (t.rootExcludedCount == 0) StoreEntry(depth, ply, best, bestMove);
     return best;
 }
 
 int SearchRootLines(std::uint8_t depth, int lines) {
-    SeveralLines = true;
+    SearchThreadState& t = ThisThread();
+    t.severalLines = true;
     int done = 0;
     for (int k = 1; k <= lines; ++k) {
         RootLine& slot = RootLines[k];
@@ -623,16 +659,16 @@ int SearchRootLines(std::uint8_t depth, int lines) {
         // that the next iteration sorts the taken moves by their own scores.
         const Move m = Move(slot.line.words[slot.line.words[0]]);
         for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-            if (MoveStack.moves[RootOrder[i]] == m) {
-                RootExcluded[RootOrder[i]] = true;
-                ++RootExcludedCount;
+            if (MoveStack().moves[t.rootOrder[i]] == m) {
+                t.rootExcluded[t.rootOrder[i]] = true;
+                ++t.rootExcludedCount;
                 break;
             }
         }
     }
-    for (int i = 1; i <= SlotsPerPly; ++i) RootExcluded[i] = false;
-    RootExcludedCount = 0;
-    SeveralLines = false;
+    for (int i = 1; i <= SlotsPerPly; ++i) t.rootExcluded[i] = false;
+    t.rootExcludedCount = 0;
+    t.severalLines = false;
     std::stable_sort(RootLines + 1, RootLines + 1 + done,
                      [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
     return done;

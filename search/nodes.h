@@ -2,6 +2,7 @@
 // node counter's poll.
 #pragma once
 #include <cstdint>
+#include <random>
 
 #include "position/board.h"
 #include "search/limits.h"
@@ -30,7 +31,12 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
                        bool nullAllowed, PvLine& line);
 // The captures (all moves in check) of PlyStack[ply] until the position is quiet.
 std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply);
-// One pass over the root moves in RootOrder; reports each new best line.
+// The root list of record 0: the legal moves that searchmoves allows first, in random
+// order drawn from generator, the others behind them; record 0's moveCount becomes their
+// number, which is returned, and its inCheck its check.
+int PrepareRootList(std::mt19937& generator);
+// One pass over the root moves in the thread's root order; the search thread reports
+// each new best line.
 std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line);
 // One iteration of a several-line search: a pass of the root search per line, each
 // leaving out the moves of the lines before it. The first pass reports each new best

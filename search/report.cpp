@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "search/control.h"
 #include "search/sortmoves.h"
+#include "search/threadstate.h"
 
 namespace {
 
@@ -37,12 +38,13 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, 
         out.AppendInt(multiPv);
     }
     const std::int64_t ms = ElapsedMs();
+    const std::int64_t nodes = SearchNodes();
     out.Append(" nodes ");
-    out.AppendInt(NodeCount);
+    out.AppendInt(nodes);
     out.Append(" time ");
     out.AppendInt(ms);
     out.Append(" nps ");
-    out.AppendInt(NodesPerSecond(NodeCount, ms));
+    out.AppendInt(NodesPerSecond(nodes, ms));
     out.Append(" score ");
     AppendScoreText(out, score);
     out.Append(" pv");
@@ -83,7 +85,7 @@ void BuildBestmove(LineBuffer& out, const PvLine& best, int legalCount) {
     if (n == 0) {
         // Stopped before any root move completed, or nothing to play.
         if (legalCount > 0)
-            AppendMove(out, MoveStack.moves[RootOrder[1]]);
+            AppendMove(out, MoveStack().moves[ThisThread().rootOrder[1]]);
         else
             out.Append("0000");
         return;

@@ -10,7 +10,7 @@
 
 // "info depth D currmovenumber N currmove M".
 void ReportCurrentMove(std::uint8_t depth, int number, Move m);
-// "info depth D [multipv K] nodes N time T nps X score S pv ...", with NodeCount and the
+// "info depth D [multipv K] nodes N time T nps X score S pv ...", with SearchNodes and the
 // search's clock; multiPv 0: the one line of a single-line search, which names no line
 // number.
 void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0);

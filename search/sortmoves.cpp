@@ -6,14 +6,6 @@
 #include "position/genmoves.h"
 #include "position/movemake.h"
 
-Move Killers[MaxListPly + 1][2];
-std::int32_t HistoryHits[1537];
-std::int32_t HistoryTries[1537];
-std::int32_t HistoryRatios[1537];
-std::int32_t RootOrder[SlotsPerPly + 1];
-std::int32_t RootScores[SlotsPerPly + 1];
-bool ListOrdered[MaxListPly + 1];
-
 namespace {
 
 constexpr std::int32_t HistoryHalving = 16384;  // counters are halved on reaching it
@@ -40,7 +32,9 @@ static_assert(std::int64_t(HistoryHalving) * HistoryScale <= INT32_MAX, "a ratio
 
 // Worked out whenever a counter changes, which is far more seldom than a quiet move is
 // scored: 1.1% fewer bench instructions, 1.005x nodes/s.
-inline std::int32_t ComputeHistoryRatio(int i) { return HistoryHits[i] * HistoryScale / HistoryTries[i]; }
+inline std::int32_t ComputeHistoryRatio(const SearchThreadState& t, int i) {
+    return t.historyHits[i] * HistoryScale / t.historyTries[i];
+}
 
 // Insertion from the back, highest key first; keys[count] must be below every key
 // (0 is: a key's offset part is never 0).
@@ -105,95 +99,92 @@ inline std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* sc
 
 // Writes count sorted keys into ply's slots from k on, as move slots and scores.
 inline void UnpackKeys(const std::uint32_t* sorted, int count, int first, int k) {
-    std::int32_t* const index = MoveStack.orderIndex + k;
-    std::int32_t* const score = MoveStack.orderScore + k;
+    std::int32_t* const index = MoveStack().orderIndex + k;
+    std::int32_t* const score = MoveStack().orderScore + k;
     for (int i = 0; i < count; ++i) {
         index[i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
         score[i] = std::int32_t(sorted[i] >> OffsetBits);
     }
 }
 
-// Open frames of the nodes whose quiet moves are still to be scored, innermost last.
-// Frames from FirstUncopied on have seen no change since they opened and read the
-// ratios themselves; each earlier one reads the copy FrameCopyOf names, taken at the
-// first change after it opened and shared by the frames open then. A copy is taken over
-// only once every frame reading it has closed.
-constexpr int MaxFrames = MaxListPly + 1;
-std::int32_t FrameCopies[MaxFrames][1537];
-int FrameCopyOf[MaxFrames];
-int OpenFrames = 0;
-int FirstUncopied = 0;
-
 // Before a ratio changes: the frames without a copy get one of the ratios as they are.
 inline void KeepRatiosForOpenFrames() {
-    if (FirstUncopied == OpenFrames) return;
-    std::memcpy(FrameCopies[FirstUncopied], HistoryRatios, sizeof HistoryRatios);
-    for (int f = FirstUncopied; f < OpenFrames; ++f) FrameCopyOf[f] = FirstUncopied;
-    FirstUncopied = OpenFrames;
+    SearchThreadState& t = ThisThread();
+    if (t.firstUncopied == t.openFrames) return;
+    std::memcpy(t.frameCopies[t.firstUncopied], t.historyRatios, sizeof t.historyRatios);
+    for (int f = t.firstUncopied; f < t.openFrames; ++f) t.frameCopyOf[f] = t.firstUncopied;
+    t.firstUncopied = t.openFrames;
 }
 
 // Halves both counters once the tries reach HistoryHalving; then the ratio again.
 void HalveIfFullAndRate(int index) {
-    if (HistoryTries[index] >= HistoryHalving) {
-        HistoryTries[index] = (HistoryTries[index] + 1) / 2;
-        HistoryHits[index] = (HistoryHits[index] + 1) / 2;
+    SearchThreadState& t = ThisThread();
+    if (t.historyTries[index] >= HistoryHalving) {
+        t.historyTries[index] = (t.historyTries[index] + 1) / 2;
+        t.historyHits[index] = (t.historyHits[index] + 1) / 2;
     }
     KeepRatiosForOpenFrames();
-    HistoryRatios[index] = ComputeHistoryRatio(index);
+    t.historyRatios[index] = ComputeHistoryRatio(t, index);
 }
 
 }  // namespace
 
 void OrderMoves(std::uint8_t ply) {
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], HistoryRatios};
-    MoveStack.orderScore[first + count] = SentinelScore;
+    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
+    MoveStack().orderScore[first + count] = SentinelScore;
     // keys[i] = score << OffsetBits | (OffsetMask - i): unique, and in descending key
     // order exactly the stable order by score, so any sort of the keys gives it.
     std::uint32_t keys[SlotsPerPly + 1];
     std::uint32_t scratch[SlotsPerPly + 1];
-    PackKeys(MoveStack.moves + first, count, bands, keys);
+    PackKeys(MoveStack().moves + first, count, bands, keys);
     UnpackKeys(SortKeys(keys, count, scratch), count, first, first);
-    ListOrdered[ply] = true;
+    t.listOrdered[ply] = true;
 }
 
 void ScoreMoves(std::uint8_t ply) {
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], HistoryRatios};
-    MoveStack.orderScore[first + count] = SentinelScore;
+    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
+    MoveStack().orderScore[first + count] = SentinelScore;
     // Until picked, a slot's orderScore holds the key of a move not yet placed.
-    PackKeys(MoveStack.moves + first, count, bands,
-             reinterpret_cast<std::uint32_t*>(MoveStack.orderScore + first));
-    ListOrdered[ply] = false;
+    PackKeys(MoveStack().moves + first, count, bands,
+             reinterpret_cast<std::uint32_t*>(MoveStack().orderScore + first));
+    t.listOrdered[ply] = false;
 }
 
 namespace {
 
 int OpenHistoryFrame() {
-    FrameCopyOf[OpenFrames] = -1;
-    return OpenFrames++;
+    SearchThreadState& t = ThisThread();
+    t.frameCopyOf[t.openFrames] = -1;
+    return t.openFrames++;
 }
 
 // The quiet moves appended from slot from on, scored with the history as it was when
 // frame opened (and ply's killers, which only ply's own node changes).
 void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int end = first + PlyStack[ply].moveCount;
-    const std::int32_t* const ratios = FrameCopyOf[frame] < 0 ? HistoryRatios : FrameCopies[FrameCopyOf[frame]];
-    const MoveBands bands{PlyStack[ply].hashMove, Killers[ply][0], Killers[ply][1], ratios};
-    MoveStack.orderScore[end] = SentinelScore;
-    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore + from);
-    PackKeys(MoveStack.moves + from, end - from, bands, keys, from - first);
-    ListOrdered[ply] = false;
+    const std::int32_t* const ratios =
+        t.frameCopyOf[frame] < 0 ? t.historyRatios : t.frameCopies[t.frameCopyOf[frame]];
+    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
+    MoveStack().orderScore[end] = SentinelScore;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack().orderScore + from);
+    PackKeys(MoveStack().moves + from, end - from, bands, keys, from - first);
+    t.listOrdered[ply] = false;
 }
 
 }  // namespace
 
 void CloseHistoryFrame() {
-    --OpenFrames;
-    if (FirstUncopied > OpenFrames) FirstUncopied = OpenFrames;
+    SearchThreadState& t = ThisThread();
+    --t.openFrames;
+    if (t.firstUncopied > t.openFrames) t.firstUncopied = t.openFrames;
 }
 
 // The captures searched before the rest is generated: bench 1.027x nodes/s, 3.9% fewer
@@ -246,7 +237,7 @@ bool NextStage(MovePicker& picker) {
 void PlaceMove(std::uint8_t ply, int k) {
     const int first = FirstSlot(ply);
     const int end = first + PlyStack[ply].moveCount;
-    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack.orderScore);
+    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack().orderScore);
     if (k - first < SelectedPicks) {
         int best = k;
         for (int j = k + 1; j < end; ++j)
@@ -261,56 +252,60 @@ void PlaceMove(std::uint8_t ply, int k) {
     std::uint32_t scratch[SlotsPerPly + 1];
     for (int i = 0; i < count; ++i) rest[i] = keys[k + i];
     UnpackKeys(SortKeys(rest, count, scratch), count, first, k);
-    ListOrdered[ply] = true;
+    ThisThread().listOrdered[ply] = true;
 }
 
 void SortRootMoves() {
+    SearchThreadState& t = ThisThread();
     // An exchange sort, not a stable one: its exact swaps decide the order of equal
     // scores, which the random root scores of a search depend on.
     const int n = PlyStack[0].moveCount;
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
-            if (RootScores[i] < RootScores[j]) {
-                const std::int32_t order = RootOrder[i];
-                RootOrder[i] = RootOrder[j];
-                RootOrder[j] = order;
-                const std::int32_t score = RootScores[i];
-                RootScores[i] = RootScores[j];
-                RootScores[j] = score;
+            if (t.rootScores[i] < t.rootScores[j]) {
+                const std::int32_t order = t.rootOrder[i];
+                t.rootOrder[i] = t.rootOrder[j];
+                t.rootOrder[j] = order;
+                const std::int32_t score = t.rootScores[i];
+                t.rootScores[i] = t.rootScores[j];
+                t.rootScores[j] = score;
             }
         }
     }
 }
 
 void ClearOrdering() {
-    for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = NoMove;
+    SearchThreadState& t = ThisThread();
+    for (int ply = 1; ply <= MaxListPly; ++ply) t.killers[ply][0] = t.killers[ply][1] = NoMove;
     KeepRatiosForOpenFrames();
     for (int i = 1; i <= 1536; ++i) {
-        HistoryHits[i] = 1;
-        HistoryTries[i] = 1;
-        HistoryRatios[i] = ComputeHistoryRatio(i);
+        t.historyHits[i] = 1;
+        t.historyTries[i] = 1;
+        t.historyRatios[i] = ComputeHistoryRatio(t, i);
     }
 }
 
 void AddKiller(Move move, std::uint8_t ply) {
+    SearchThreadState& t = ThisThread();
     if (IsTactical(move)) return;
-    if (move != Killers[ply][0]) {
-        Killers[ply][1] = Killers[ply][0];
-        Killers[ply][0] = move;
+    if (move != t.killers[ply][0]) {
+        t.killers[ply][1] = t.killers[ply][0];
+        t.killers[ply][0] = move;
     }
 }
 
 void AddHistoryHit(Move move) {
+    SearchThreadState& t = ThisThread();
     if (IsTactical(move)) return;
     const int i = HistoryIndex(move);
-    ++HistoryHits[i];
-    ++HistoryTries[i];
+    ++t.historyHits[i];
+    ++t.historyTries[i];
     HalveIfFullAndRate(i);
 }
 
 void AddHistoryTry(Move move) {
     if (IsTactical(move)) return;
     const int i = HistoryIndex(move);
-    ++HistoryTries[i];
+    ++ThisThread().historyTries[i];
     HalveIfFullAndRate(i);
 }

@@ -3,17 +3,9 @@
 #include <cstdint>
 
 #include "position/board.h"
+#include "search/threadstate.h"
 
-// Ordering tables, search thread only (TEST resets them too).
-extern Move Killers[MaxListPly + 1][2];  // [ply 1..50][first, second]; [0] unused
-extern std::int32_t HistoryHits[1537];   // [HistoryIndex 1..1536]; [0] unused
-extern std::int32_t HistoryTries[1537];
-extern std::int32_t HistoryRatios[1537];          // hits * HistoryScale / tries, kept with the counters
-extern std::int32_t RootOrder[SlotsPerPly + 1];   // [1..300] slots of ply 0's list
-extern std::int32_t RootScores[SlotsPerPly + 1];  // [1..300] their scores
-// Whether ply's list is already in its whole order (PickMove only reads it then).
-extern bool ListOrdered[MaxListPly + 1];
-
+// The ordering tables are each thread's own, in its block (search/threadstate.h).
 // Ordering bands, highest first: the hash move; the captures and promotions, most
 // valuable victim, then least valuable attacker, then the promotion piece; the first and
 // the second killer; any other quiet move by its history ratio, which the counters keep
@@ -52,8 +44,8 @@ void ScoreMoves(std::uint8_t ply);
 // list's read inline: bench 1.028x nodes/s, 0.8% fewer instructions.
 void PlaceMove(std::uint8_t ply, int k);
 inline Move PickMove(std::uint8_t ply, int k) {
-    if (!ListOrdered[ply]) PlaceMove(ply, k);
-    return MoveStack.moves[MoveStack.orderIndex[k]];
+    if (!ThisThread().listOrdered[ply]) PlaceMove(ply, k);
+    return MoveStack().moves[MoveStack().orderIndex[k]];
 }
 
 // The moves of one node in search order, one at a time. An alpha-beta node without a
@@ -84,7 +76,7 @@ inline Move NextMove(MovePicker& picker) {
 }
 // The slot of the move NextMove gave last, and its ordering score.
 inline int PickedSlot(const MovePicker& picker) { return picker.next - 1; }
-inline std::int32_t PickedScore(const MovePicker& picker) { return MoveStack.orderScore[picker.next - 1]; }
+inline std::int32_t PickedScore(const MovePicker& picker) { return MoveStack().orderScore[picker.next - 1]; }
 // The move NextMove gives next when the current stage holds one; NoMove otherwise.
 inline Move PeekNextMove(const MovePicker& picker) {
     return picker.next <= picker.last ? PickMove(picker.ply, picker.next) : NoMove;

@@ -14,10 +14,12 @@
 #include "position/genmoves.h"
 #include "position/movemake.h"
 #include "search/control.h"
+#include "search/helpers.h"
 #include "search/limits.h"
 #include "search/nodes.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/threadstate.h"
 #include "search/timeman.h"
 
 namespace {
@@ -27,41 +29,11 @@ constexpr int MaxDepth = 50;  // deepest iteration
 // with a single legal move, or once more than SoftLimitShare of its soft limit is spent.
 constexpr int EarlyEndDepth = 6;
 constexpr double SoftLimitShare = 0.5;
-constexpr std::int32_t IllegalRootScore = -1000;
 // A search run on the command loop's thread cannot hear STOP or PONDERHIT: one that
 // would wait for them gets this movetime instead (ms).
 constexpr std::int32_t UnstoppableMoveTime = 1000;
 
 RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
-
-// The first iteration's root order is random: each legal move draws a score below this.
-constexpr std::uint32_t RootDrawRange = 1001;
-
-// The root list: the legal moves that searchmoves allows first, in random order, the
-// others behind them; record 0's moveCount becomes their number, which is returned, and
-// its inCheck its check.
-int PrepareRootList() {
-    PlyState& root = PlyStack[0];
-    GenerateMoves(0);
-    int legalCount = 0;
-    for (int i = 1; i <= root.moveCount; ++i) {
-        const Move m = MoveStack.moves[FirstSlot(0) + i - 1];
-        RootOrder[i] = i;
-        RootScores[i] = IllegalRootScore;
-        if (MakeMove(m, 0)) {
-            UnmakeMove(m, 0);
-            const std::int32_t draw = std::int32_t(RandomBelow(RootDrawRange));
-            // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
-            if (!RootMoveAllowed(m)) continue;
-            ++legalCount;
-            RootScores[i] = draw;
-        }
-    }
-    SortRootMoves();
-    root.moveCount = legalCount;
-    root.inCheck = IsAttacked(Side(root.side), 0, NoSquare);
-    return legalCount;
-}
 
 }  // namespace
 
@@ -71,14 +43,14 @@ void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
     for (int k = n; k >= 1; --k) {
         const std::uint8_t p = std::uint8_t(n - k);
         const Move m = Move(line.words[k]);
-        TableEntry& entry = TranspositionTable[MainSlot(PlyStack[p].key)];
-        entry.key = PlyStack[p].key;
-        entry.depth = depth;
-        entry.age = SearchGeneration;
-        entry.score = score;
-        entry.move = m;
-        entry.bound = ExactBound;
-        entry.mateThreat = false;  // a principal-variation entry claims no threat
+        // A principal-variation entry claims no threat.
+        WriteEntry(TranspositionTable[MainSlot(PlyStack[p].key)], EntryData{.key = PlyStack[p].key,
+                                                                            .depth = depth,
+                                                                            .age = SearchGeneration,
+                                                                            .score = score,
+                                                                            .move = m,
+                                                                            .bound = ExactBound,
+                                                                            .mateThreat = false});
         if (depth > 0) --depth;
         score = -score;
         MakeMove(m, p);
@@ -90,7 +62,8 @@ void BeginSearch() {
     StartClock();
     ++SearchGeneration;
     ComputeTimeBudget(Pondering());
-    NodeCount = 0;
+    ThisThread().nodes = 0;
+    ActiveHelpers.store(0, std::memory_order_relaxed);
     LastNps = 0;
     MateWhilePondering = false;
     CompletedDepth = 0;
@@ -99,11 +72,13 @@ void BeginSearch() {
 }
 
 void SearchThread() {
-    // 1-3. Clock, generation, time budget, counters and ordering
+    // 1-3. Clock, generation, time budget, counters and ordering, on the loop's position
+    SetThreadBlock(&ThreadStates[0]);
     BeginSearch();
 
-    // 4. Root list: legal moves first, in random order
-    const int legalCount = PrepareRootList();
+    // 4. Root list: legal moves first, in random order; the helpers start on theirs
+    if (SearchLimits.helpers) StartHelpers();
+    const int legalCount = PrepareRootList(RandomGenerator);
 
     // 5. Iterative deepening
     const int lines = std::min(std::max(1, int(SearchLimits.multiPv)), legalCount);
@@ -152,7 +127,7 @@ void SearchThread() {
         if (EndsUnattended()) break;
         // A limited strength deepens no further once its nodes are spent, also while
         // pondering or under go infinite, which then hold the answer as at a depth limit.
-        if (strength.active && NodeCount >= strength.nodes) break;
+        if (strength.active && SearchNodes() >= strength.nodes) break;
         if (d >= EarlyEndDepth && !Pondering()) {
             if (legalCount == 1) break;
             if (TimeBudget > 0 && SoftLimit != 0 && double(elapsed) > SoftLimitShare * double(SoftLimit)) break;
@@ -172,7 +147,8 @@ void SearchThread() {
         best = LastLines[1 + ChooseLimitedLine(scores, completedLines, strength.noise)].line;
     }
 
-    // 6. Answer
+    // 6. Answer, once the helpers have stopped
+    StopHelpers();
     LineBuffer out;
     BuildBestmove(out, best, legalCount);
     // Raised before the line goes out, so that whatever the controller sends once it has
@@ -184,6 +160,8 @@ void SearchThread() {
 void GoCommand() {
     SearchLimits.strength = PlanFromOptions();
     SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
+    // A strength level is measured on one thread.
+    SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     SearchThreadId = StartThread(SearchThread);

@@ -6,6 +6,7 @@
 #include "position/board.h"
 #include "search/control.h"
 #include "search/limits.h"
+#include "search/threadstate.h"
 
 std::int32_t TimeBudget = -1;
 std::int32_t SoftLimit = 0;
@@ -86,9 +87,10 @@ void ComputeTimeBudget(bool ponder) {
 // the clock check cost 1.5% of bench speed).
 [[gnu::cold]] bool TimeIsUp(std::int64_t elapsed) {
     // Under go infinite the node limits are left alone: that search ends only at STOP.
+    const std::int64_t nodes = SearchNodes();
     const bool nodesSpent =
-        !SearchLimits.infinite && ((SearchLimits.nodes > 0 && NodeCount >= SearchLimits.nodes) ||
-                                   (SearchLimits.strength.active && NodeCount >= SearchLimits.strength.nodes));
+        !SearchLimits.infinite && ((SearchLimits.nodes > 0 && nodes >= SearchLimits.nodes) ||
+                                   (SearchLimits.strength.active && nodes >= SearchLimits.strength.nodes));
     if ((!Pondering() && ((TimeBudget > 0 && elapsed > TimeBudget) || MateWhilePondering || nodesSpent)) ||
         EndsUnattended()) {
         StopFlag.store(true, std::memory_order_relaxed);

@@ -20,17 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 256) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     Piece before[256];
-    std::memcpy(before, Board, sizeof before);
+    std::memcpy(before, ThisPosition().board, sizeof before);
     const std::uint64_t keyBefore = PlyStack[0].key;
     if (!LoadFen(text)) {
         // a refused position leaves the previous one in place
-        if (std::memcmp(before, Board, sizeof before) != 0 || PlyStack[0].key != keyBefore) __builtin_trap();
+        if (std::memcmp(before, ThisPosition().board, sizeof before) != 0 || PlyStack[0].key != keyBefore) __builtin_trap();
         return 0;
     }
     if (PlyStack[0].key != ComputeKey(0) || PlyStack[0].pawnKey != ComputePawnKey()) __builtin_trap();
-    std::memcpy(before, Board, sizeof before);
+    std::memcpy(before, ThisPosition().board, sizeof before);
     PerftNodes = 0;
     Perft(2, 0);
-    if (std::memcmp(before, Board, sizeof before) != 0) __builtin_trap();
+    if (std::memcmp(before, ThisPosition().board, sizeof before) != 0) __builtin_trap();
     return 0;
 }

@@ -66,10 +66,10 @@ TEST(SlowBench, SameTotalWhateverCameBeforeAndLeavesANewGame) {
     EXPECT_TRUE(TablesAreEmpty());
     EXPECT_EQ(GameHistory.count, 0);
     Piece afterBench[256];
-    std::memcpy(afterBench, Board, sizeof afterBench);
+    std::memcpy(afterBench, ThisPosition().board, sizeof afterBench);
     const std::uint64_t keyAfterBench = PlyStack[0].key;
     ASSERT_TRUE(LoadFen(StartFen));
-    EXPECT_EQ(std::memcmp(afterBench, Board, sizeof afterBench), 0);
+    EXPECT_EQ(std::memcmp(afterBench, ThisPosition().board, sizeof afterBench), 0);
     EXPECT_EQ(keyAfterBench, PlyStack[0].key);
 
     SeedRandom(99);

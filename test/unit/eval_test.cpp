@@ -162,9 +162,9 @@ TEST_F(EvalFixture, PromotedQueenCountsAsAQueen) {
         GenerateMoves(0);
         for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
             char name[6];
-            MoveText(MoveStack.moves[slot], name);
+            MoveText(MoveStack().moves[slot], name);
             if (std::string(name) != text) continue;
-            const Move move = MoveStack.moves[slot];
+            const Move move = MoveStack().moves[slot];
             EXPECT_TRUE(quiescence ? MakeQuiescenceMove(move, 0) : MakeMove(move, 0));
             const std::int32_t score = Evaluate(1, -Infinite, Infinite);  // white to move
             UnmakeMove(move, 0);
@@ -534,7 +534,7 @@ void WalkTree(int depth, std::uint8_t ply, Visit& visit) {
     const int first = FirstSlot(ply);
     const int last = first + PlyStack[ply].moveCount;
     for (int slot = first; slot < last; ++slot) {
-        const Move move = MoveStack.moves[slot];
+        const Move move = MoveStack().moves[slot];
         if (!MakeMove(move, ply)) continue;
         WalkTree(depth - 1, std::uint8_t(ply + 1), visit);
         UnmakeMove(move, ply);
@@ -652,7 +652,7 @@ TEST_F(EvalFixture, DISABLED_EvaluationsPerSecond) {
         Load(Walks[w].fen);
         auto keep = [&](std::uint8_t ply) {
             Snapshot snapshot;
-            std::memcpy(snapshot.board, Board, sizeof snapshot.board);
+            std::memcpy(snapshot.board, ThisPosition().board, sizeof snapshot.board);
             snapshot.state = PlyStack[ply];
             positions.push_back(snapshot);
         };
@@ -664,7 +664,7 @@ TEST_F(EvalFixture, DISABLED_EvaluationsPerSecond) {
         const auto start = std::chrono::steady_clock::now();
         for (int round = 0; round < 10; ++round)
             for (const Snapshot& p : positions) {
-                std::memcpy(Board, p.board, sizeof p.board);
+                std::memcpy(ThisPosition().board, p.board, sizeof p.board);
                 PlyStack[0] = p.state;
                 total += Evaluate(0, -Infinite, Infinite);
             }

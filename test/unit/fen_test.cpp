@@ -111,10 +111,10 @@ TEST_F(Fen, FourFieldsLoadTheSamePositionAsSix) {
     const char* six = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
     Load(six);
     Piece board[256];
-    std::memcpy(board, Board, sizeof board);
+    std::memcpy(board, ThisPosition().board, sizeof board);
     const PlyState six0 = PlyStack[0];
     Load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
-    EXPECT_EQ(std::memcmp(board, Board, sizeof board), 0);
+    EXPECT_EQ(std::memcmp(board, ThisPosition().board, sizeof board), 0);
     EXPECT_EQ(PlyStack[0].key, six0.key);
     EXPECT_EQ(PlyStack[0].castling, six0.castling);
     EXPECT_EQ(PlyStack[0].material[White], six0.material[White]);
@@ -153,10 +153,10 @@ TEST_P(Unloadable, IsRefusedAndChangesNothing) {
     Load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1");
     GameHistory.count = 3;
     Piece board[256];
-    std::memcpy(board, Board, sizeof board);
+    std::memcpy(board, ThisPosition().board, sizeof board);
     const PlyState before = PlyStack[0];
     EXPECT_FALSE(LoadFen(GetParam().fen)) << GetParam().name;
-    EXPECT_EQ(std::memcmp(board, Board, sizeof board), 0);
+    EXPECT_EQ(std::memcmp(board, ThisPosition().board, sizeof board), 0);
     EXPECT_EQ(std::memcmp(&before, &PlyStack[0], sizeof before), 0);
     EXPECT_EQ(GameHistory.count, 3);
 }

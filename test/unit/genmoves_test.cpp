@@ -28,9 +28,9 @@ protected:
         GenerateMoves(0);
         std::string out;
         for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
-            if (FromOf(MoveStack.moves[slot]) != from) continue;
+            if (FromOf(MoveStack().moves[slot]) != from) continue;
             char text[6];
-            MoveText(MoveStack.moves[slot], text);
+            MoveText(MoveStack().moves[slot], text);
             if (!out.empty()) out += ' ';
             out += text;
         }
@@ -75,7 +75,7 @@ TEST_F(Generation, PromotionsQueenRookBishopKnightCapturesFirst) {
               "b7a8q b7a8r b7a8b b7a8n b7c8q b7c8r b7c8b b7c8n b7b8q b7b8r b7b8b b7b8n");
     Load("n1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     GenerateCaptures(0);
-    EXPECT_EQ(MoveStack.moves[FirstSlot(0)], EncodeMove(B7, A8, Knight, Queen));
+    EXPECT_EQ(MoveStack().moves[FirstSlot(0)], EncodeMove(B7, A8, Knight, Queen));
     EXPECT_EQ(From("4k3/8/8/8/8/8/1p6/R1N1K3 b - - 0 1", B2),
               "b2c1q b2c1r b2c1b b2c1n b2a1q b2a1r b2a1b b2a1n b2b1q b2b1r b2b1b b2b1n");
 }
@@ -83,7 +83,7 @@ TEST_F(Generation, PromotionsQueenRookBishopKnightCapturesFirst) {
 TEST_F(Generation, EnPassantOnlyFromTheRecordedSquare) {
     const char* withEp = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1";
     EXPECT_EQ(From(withEp, E5), "e5d6 e5e6");
-    EXPECT_EQ(MoveStack.moves[FirstSlot(0) + 5], EncodeMove(E5, D6, Pawn));  // after five king moves
+    EXPECT_EQ(MoveStack().moves[FirstSlot(0) + 5], EncodeMove(E5, D6, Pawn));  // after five king moves
     EXPECT_EQ(From("4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", E5), "e5e6");
     EXPECT_EQ(From("4k3/8/8/4Pp2/8/8/8/4K3 w - f6 0 1", E5), "e5f6 e5e6");
     // Black, and a square on the other side of the pawn.
@@ -159,14 +159,14 @@ TEST_P(SplitGeneration, CapturesThenQuietMovesAreTheFullListInTwoParts) {
     const int first = FirstSlot(0);
     std::vector<Move> tactical, quiet;
     for (int slot = first; slot < first + PlyStack[0].moveCount; ++slot)
-        (IsTactical(MoveStack.moves[slot]) ? tactical : quiet).push_back(MoveStack.moves[slot]);
+        (IsTactical(MoveStack().moves[slot]) ? tactical : quiet).push_back(MoveStack().moves[slot]);
     tactical.insert(tactical.end(), quiet.begin(), quiet.end());
     const int fullCount = PlyStack[0].moveCount;
 
     GenerateCaptures(0);
     AddQuietMoves(0);
     ASSERT_EQ(PlyStack[0].moveCount, fullCount);
-    const std::vector<Move> split(MoveStack.moves + first, MoveStack.moves + first + fullCount);
+    const std::vector<Move> split(MoveStack().moves + first, MoveStack().moves + first + fullCount);
     EXPECT_EQ(split, tactical);
 }
 

@@ -56,7 +56,7 @@ TEST_F(Keys, KeyIsTheXorOfItsParts) {
 }
 
 TEST_F(Keys, AnEmptyBoardHasKeyZeroAndTheEpSquareAlwaysCounts) {
-    std::memset(Board, 0, sizeof Board);
+    std::memset(ThisPosition().board, 0, sizeof ThisPosition().board);
     PlyStack[5] = PlyState{};
     PlyStack[5].epSquare = NoSquare;
     EXPECT_EQ(ComputeKey(5), 0u);

@@ -19,8 +19,8 @@ protected:
         GenerateMoves(0);
         for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
             char name[6];
-            MoveText(MoveStack.moves[slot], name);
-            if (std::string(name) == text) return MoveStack.moves[slot];
+            MoveText(MoveStack().moves[slot], name);
+            if (std::string(name) == text) return MoveStack().moves[slot];
         }
         ADD_FAILURE() << "no move " << text;
         return NoMove;
@@ -55,27 +55,27 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
     GenerateCaptures(next);
     std::vector<Move> tactical;
     for (int slot = first; slot < first + count; ++slot)
-        if (IsTactical(MoveStack.moves[slot])) tactical.push_back(MoveStack.moves[slot]);
-    const std::vector<Move> captures(&MoveStack.moves[FirstSlot(next)],
-                                     &MoveStack.moves[FirstSlot(next)] + PlyStack[next].moveCount);
+        if (IsTactical(MoveStack().moves[slot])) tactical.push_back(MoveStack().moves[slot]);
+    const std::vector<Move> captures(&MoveStack().moves[FirstSlot(next)],
+                                     &MoveStack().moves[FirstSlot(next)] + PlyStack[next].moveCount);
     EXPECT_EQ(captures, tactical);
 
     const MoveGuard guard = GuardMoves(ply);
     EXPECT_EQ(guard.inCheck, IsAttacked(Side(PlyStack[ply].side), ply, NoSquare));
     std::uint64_t leaves = 0;
     for (int slot = first; slot < first + count; ++slot) {
-        const Move move = MoveStack.moves[slot];
+        const Move move = MoveStack().moves[slot];
         Piece before[256];
-        std::memcpy(before, Board, sizeof before);
+        std::memcpy(before, ThisPosition().board, sizeof before);
 
         // Perft's leaf judgement: the Board as it was, and the answer of every make below.
         const bool leafLegal = IsLegalLeafMove(move, ply, guard);
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
 
         const bool quiescenceLegal = MakeQuiescenceMove(move, ply);
         EXPECT_EQ(quiescenceLegal, leafLegal);
         Piece madeBoard[256];
-        std::memcpy(madeBoard, Board, sizeof madeBoard);
+        std::memcpy(madeBoard, ThisPosition().board, sizeof madeBoard);
         if (quiescenceLegal) {
             EXPECT_EQ(PlyStack[next].side, 1 - PlyStack[ply].side);
             EXPECT_EQ(Board[PlyStack[next].kingSquare[White]], WhiteKing);
@@ -85,15 +85,15 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
             EXPECT_EQ(PlyStack[next].material[Black], MaterialOnBoard(Black));
             UnmakeMove(move, ply);
         }
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
 
         const bool legal = MakeMove(move, ply);
         EXPECT_EQ(legal, leafLegal);
         if (!legal) {
-            EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+            EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
             continue;
         }
-        EXPECT_EQ(std::memcmp(madeBoard, Board, sizeof madeBoard), 0);
+        EXPECT_EQ(std::memcmp(madeBoard, ThisPosition().board, sizeof madeBoard), 0);
         const PlyState& state = PlyStack[next];
         EXPECT_EQ(state.key, ComputeKey(next));
         EXPECT_EQ(state.pawnKey, ComputePawnKey());
@@ -111,7 +111,7 @@ std::uint64_t CheckedWalk(int depth, std::uint8_t ply) {
         }
         leaves += depth == 1 ? 1 : CheckedWalk(depth - 1, next);
         UnmakeMove(move, ply);
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
     }
     return leaves;
 }
@@ -165,11 +165,11 @@ std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
     const int count = PlyStack[ply].moveCount;
     std::uint64_t leaves = 0;
     for (int slot = first; slot < first + count; ++slot) {
-        const Move move = MoveStack.moves[slot];
+        const Move move = MoveStack().moves[slot];
         char text[6];
         MoveText(move, text);
         Piece before[256];
-        std::memcpy(before, Board, sizeof before);
+        std::memcpy(before, ThisPosition().board, sizeof before);
         const std::uint64_t keyAhead = KeyAfter(move, ply);
         const bool legal = MakeMove(move, ply);
         if (legal) {
@@ -205,7 +205,7 @@ std::uint64_t LegalityWalk(int depth, std::uint8_t ply) {
             EXPECT_EQ(GivesCheck(move, ply), IsAttacked(opponent, std::uint8_t(ply + 1), NoSquare)) << text;
             UnmakeMove(move, ply);
         }
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0) << text;
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0) << text;
         if (::testing::Test::HasFailure()) return leaves;
 
         if (!legal) continue;
@@ -272,12 +272,13 @@ std::uint64_t EvasionWalk(int depth, std::uint8_t ply) {
     const bool inCheck = IsAttacked(side, ply, NoSquare);
     const int first = FirstSlot(ply);
     GenerateMoves(ply);
-    const std::vector<Move> all(&MoveStack.moves[first], &MoveStack.moves[first] + PlyStack[ply].moveCount);
+    const std::vector<Move> all(&MoveStack().moves[first], &MoveStack().moves[first] + PlyStack[ply].moveCount);
     std::uint64_t checks = 0;
     if (inCheck) {
         ++checks;
         DropHopelessEvasions(ply);
-        const std::vector<Move> kept(&MoveStack.moves[first], &MoveStack.moves[first] + PlyStack[ply].moveCount);
+        const std::vector<Move> kept(&MoveStack().moves[first],
+                                     &MoveStack().moves[first] + PlyStack[ply].moveCount);
         std::size_t next = 0;
         for (const Move move : all) {
             if (next < kept.size() && kept[next] == move) {
@@ -364,7 +365,7 @@ TEST_F(Make, PromotionWithCaptureMovesMaterialBothWays) {
     Move move = NoMove;
     GenerateMoves(0);
     for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot)
-        if (MoveStack.moves[slot] == EncodeMove(E7, D8, Knight, Rook)) move = MoveStack.moves[slot];
+        if (MoveStack().moves[slot] == EncodeMove(E7, D8, Knight, Rook)) move = MoveStack().moves[slot];
     ASSERT_NE(move, NoMove);
     const PlyState before = PlyStack[0];
     ASSERT_TRUE(MakeMove(move, 0));
@@ -469,7 +470,7 @@ TEST_F(Make, PromotedQueenIsTrackedOnlyWhenItsSideHasNone) {
         const Square before = PlyStack[0].queenSquare[mover];
         const Move move = Find(c.move);
         Piece board[256];
-        std::memcpy(board, Board, sizeof board);
+        std::memcpy(board, ThisPosition().board, sizeof board);
         ASSERT_TRUE(MakeMove(move, 0)) << c.move;
         EXPECT_EQ(PlyStack[1].queenSquare[mover], c.tracked) << c.fen << " " << c.move;
         UnmakeMove(move, 0);
@@ -478,19 +479,19 @@ TEST_F(Make, PromotedQueenIsTrackedOnlyWhenItsSideHasNone) {
         UnmakeMove(move, 0);
         // The record the move was made from still holds what it held.
         EXPECT_EQ(PlyStack[0].queenSquare[mover], before);
-        EXPECT_EQ(std::memcmp(board, Board, sizeof board), 0) << c.move;
+        EXPECT_EQ(std::memcmp(board, ThisPosition().board, sizeof board), 0) << c.move;
     }
 }
 
 TEST_F(Make, IllegalMovesAreTakenBackByEveryVariant) {
     Load("4k3/8/8/8/8/8/4r3/3K4 w - - 0 1");
     Piece before[256];
-    std::memcpy(before, Board, sizeof before);
+    std::memcpy(before, ThisPosition().board, sizeof before);
     for (const Move move : {EncodeMove(D1, C2), EncodeMove(D1, E1), EncodeMove(D1, D2)}) {
         EXPECT_FALSE(MakeMove(move, 0));
         EXPECT_FALSE(MakeQuiescenceMove(move, 0));
         EXPECT_FALSE(IsLegalLeafMove(move, 0, GuardMoves(0)));
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
     }
     // Walking next to the enemy king.
     Load("8/8/8/3k4/8/3K4/8/8 w - - 0 1");
@@ -554,7 +555,7 @@ TEST_F(Make, NullMoveKeyMatchesTheRecomputedKey) {
         Load(fen);
         ASSERT_EQ(PlyStack[0].epSquare, c.ep) << fen;
         Piece before[256];
-        std::memcpy(before, Board, sizeof before);
+        std::memcpy(before, ThisPosition().board, sizeof before);
         PlyStack[0].lastMove = 4321;
         MakeNullMove(0);
         const PlyState& next = PlyStack[1];
@@ -565,7 +566,7 @@ TEST_F(Make, NullMoveKeyMatchesTheRecomputedKey) {
         EXPECT_EQ(next.halfMoves, PlyStack[0].halfMoves + 1) << fen;
         EXPECT_EQ(next.castling, PlyStack[0].castling) << fen;
         EXPECT_EQ(next.lastMove, 4321u) << fen;
-        EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0) << fen;
+        EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0) << fen;
     }
 }
 

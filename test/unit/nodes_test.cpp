@@ -204,7 +204,7 @@ TEST_F(Nodes, NodeWhoseEveryMoveIsHistoryPrunedFailsLow) {
     LoadAt("8/8/8/8/8/2k5/8/K7 w - - 0 1", 1);
     GenerateMoves(1);
     for (int k = FirstSlot(1); k < FirstSlot(1) + PlyStack[1].moveCount; ++k)
-        for (int i = 0; i < 15; ++i) AddHistoryTry(MoveStack.moves[k]);  // 1 / 16
+        for (int i = 0; i < 15; ++i) AddHistoryTry(MoveStack().moves[k]);  // 1 / 16
     PvLine line{};
     EXPECT_EQ(AlphaBeta(-50, -49, 4, 1, false, line), -50);
 }
@@ -395,7 +395,7 @@ TEST_F(Nodes, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
         }
     }
     EXPECT_EQ(best, score);
-    EXPECT_EQ(Move(line.words[1]), MoveStack.moves[RootOrder[bestIndex]]);
+    EXPECT_EQ(Move(line.words[1]), MoveStack().moves[RootOrder[bestIndex]]);
 }
 
 TEST_F(Nodes, StopDuringTheFirstRootMoveReturnsMinusInfinityAndKeepsTheScores) {

@@ -20,12 +20,12 @@ TEST_P(PerftCounts, MatchPublishedLeafCounts) {
     const PerftCase& c = GetParam();
     Load(c.fen);
     Piece before[256];
-    std::memcpy(before, Board, sizeof before);
+    std::memcpy(before, ThisPosition().board, sizeof before);
     const PlyState record = PlyStack[0];
     PerftNodes = 0;
     Perft(c.depth, 0);
     EXPECT_EQ(PerftNodes, c.leaves) << c.fen;
-    EXPECT_EQ(std::memcmp(before, Board, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
     EXPECT_EQ(PlyStack[0].key, record.key);
     EXPECT_EQ(PlyStack[0].epSquare, record.epSquare);
 }

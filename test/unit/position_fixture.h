@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         SeedRandom(20240611);
         InitKeys();
-        std::memset(PlyStack, 0, sizeof PlyStack);
+        std::memset(ThisPosition().plies, 0, sizeof ThisPosition().plies);
         ASSERT_TRUE(LoadFen(StartFen));
     }
     // Loads a FEN the test relies on; a refusal ends the test as a failure.
@@ -30,7 +30,7 @@ inline std::string MoveListText(std::uint8_t ply) {
     std::string out;
     for (int slot = FirstSlot(ply); slot < FirstSlot(ply) + PlyStack[ply].moveCount; ++slot) {
         char text[6];
-        MoveText(MoveStack.moves[slot], text);
+        MoveText(MoveStack().moves[slot], text);
         if (!out.empty()) out += ' ';
         out += text;
     }

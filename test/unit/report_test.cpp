@@ -86,7 +86,7 @@ TEST_P(Answers, NameTheLinesMovesWithTheirLetters) {
     int first = 1;
     for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
         RootOrder[i] = i;
-        if (MoveStack.moves[FirstSlot(0) + i - 1] == EncodeMove(G1, H3)) first = i;
+        if (MoveStack().moves[FirstSlot(0) + i - 1] == EncodeMove(G1, H3)) first = i;
     }
     std::swap(RootOrder[1], RootOrder[first]);
     PvLine best{};

@@ -37,7 +37,7 @@ protected:
     // Writes the list as if generation had produced it at TestPly.
     static void SetList(const std::vector<Move>& moves) {
         const int first = FirstSlot(TestPly);
-        for (std::size_t i = 0; i < moves.size(); ++i) MoveStack.moves[first + int(i)] = moves[i];
+        for (std::size_t i = 0; i < moves.size(); ++i) MoveStack().moves[first + int(i)] = moves[i];
         PlyStack[TestPly].moveCount = int(moves.size());
     }
 
@@ -46,7 +46,7 @@ protected:
         std::vector<std::pair<Move, std::int32_t>> out;
         const int first = FirstSlot(TestPly);
         for (int k = first; k < first + PlyStack[TestPly].moveCount; ++k)
-            out.emplace_back(MoveStack.moves[MoveStack.orderIndex[k]], MoveStack.orderScore[k]);
+            out.emplace_back(MoveStack().moves[MoveStack().orderIndex[k]], MoveStack().orderScore[k]);
         return out;
     }
 };
@@ -103,7 +103,7 @@ TEST_F(SortMoves, ScoresFallIntoTheirBands) {
         {RookUp, 16384},                       // history 1/1
     };
     EXPECT_EQ(Ordered(), expected);
-    EXPECT_EQ(MoveStack.orderScore[FirstSlot(TestPly) + 8], -32768);
+    EXPECT_EQ(MoveStack().orderScore[FirstSlot(TestPly) + 8], -32768);
 }
 
 TEST_F(SortMoves, HashMoveScoreOverridesCaptureAndKillerScores) {
@@ -201,10 +201,10 @@ TEST_F(SortMoves, HistoryIndexReadsThePieceOnTheFromSquare) {
 }
 
 TEST_F(SortMoves, EmptyPlyGetsOnlyTheSentinel) {
-    MoveStack.orderScore[FirstSlot(TestPly)] = 12345;
+    MoveStack().orderScore[FirstSlot(TestPly)] = 12345;
     SetList({});
     OrderMoves(TestPly);
-    EXPECT_EQ(MoveStack.orderScore[FirstSlot(TestPly)], -32768);
+    EXPECT_EQ(MoveStack().orderScore[FirstSlot(TestPly)], -32768);
 }
 
 TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
@@ -239,23 +239,23 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         std::iota(expected.begin(), expected.end(), FirstSlot(TestPly));
         std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
             const auto score = [](Move m) { return IsTactical(m) ? 1 << 20 : HistoryHits[HistoryIndex(m)]; };
-            return score(MoveStack.moves[a]) > score(MoveStack.moves[b]);
+            return score(MoveStack().moves[a]) > score(MoveStack().moves[b]);
         });
         const int first = FirstSlot(TestPly);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i])
+            ASSERT_EQ(MoveStack().orderIndex[first + int(i)], expected[i])
                 << "round " << round << " position " << i;
             if (i > 0) {
-                ASSERT_GE(MoveStack.orderScore[first + int(i) - 1], MoveStack.orderScore[first + int(i)]);
+                ASSERT_GE(MoveStack().orderScore[first + int(i) - 1], MoveStack().orderScore[first + int(i)]);
             }
         }
-        ASSERT_EQ(MoveStack.orderScore[first + int(list.size())], -32768);
+        ASSERT_EQ(MoveStack().orderScore[first + int(list.size())], -32768);
 
         // Picked lazily, short lists and the ties within them come out the same.
         ScoreMoves(TestPly);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(PickMove(TestPly, first + int(i)), MoveStack.moves[expected[i]]) << "round " << round;
-            ASSERT_EQ(MoveStack.orderIndex[first + int(i)], expected[i]) << "round " << round << " pick " << i;
+            ASSERT_EQ(PickMove(TestPly, first + int(i)), MoveStack().moves[expected[i]]) << "round " << round;
+            ASSERT_EQ(MoveStack().orderIndex[first + int(i)], expected[i]) << "round " << round << " pick " << i;
         }
     }
 }
@@ -275,7 +275,7 @@ std::vector<int> StableOrderByBandScores(int first, int count, Move hashMove, Mo
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return score(MoveStack.moves[a]) > score(MoveStack.moves[b]); });
+                     [&](int a, int b) { return score(MoveStack().moves[a]) > score(MoveStack().moves[b]); });
     return order;
 }
 
@@ -298,7 +298,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
     GenerateMoves(0);
     const int count = PlyStack[0].moveCount;
     ASSERT_GE(count, 20) << c.name;
-    std::vector<Move> list(MoveStack.moves + 1, MoveStack.moves + 1 + count);
+    std::vector<Move> list(MoveStack().moves + 1, MoveStack().moves + 1 + count);
     std::mt19937 draw(11);
     for (int round = 0; round < 40; ++round) {
         ClearOrdering();
@@ -308,7 +308,7 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         const Move firstKiller = round % 3 == 0 ? NoMove : list[draw() % list.size()];
         const Move secondKiller = list[draw() % list.size()];
         const int first = FirstSlot(TestPly);
-        for (int i = 0; i < count; ++i) MoveStack.moves[first + i] = list[std::size_t(i)];
+        for (int i = 0; i < count; ++i) MoveStack().moves[first + i] = list[std::size_t(i)];
         PlyStack[TestPly].moveCount = count;
         PlyStack[TestPly].hashMove = hashMove;
         Killers[TestPly][0] = firstKiller;
@@ -318,24 +318,26 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         const std::vector<int> expected =
             StableOrderByBandScores(first, count, hashMove, firstKiller, secondKiller);
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(MoveStack.orderIndex[first + i], expected[std::size_t(i)])
+            ASSERT_EQ(MoveStack().orderIndex[first + i], expected[std::size_t(i)])
                 << c.name << " round " << round << " position " << i;
             if (i > 0) {
-                ASSERT_GE(MoveStack.orderScore[first + i - 1], MoveStack.orderScore[first + i]) << c.name;
+                ASSERT_GE(MoveStack().orderScore[first + i - 1], MoveStack().orderScore[first + i]) << c.name;
             }
         }
-        ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
+        ASSERT_EQ(MoveStack().orderScore[first + count], -32768) << c.name;
 
         // The lazy picks give the same order and scores, one slot at a time.
-        const std::vector<std::int32_t> index(MoveStack.orderIndex + first, MoveStack.orderIndex + first + count);
-        const std::vector<std::int32_t> score(MoveStack.orderScore + first, MoveStack.orderScore + first + count);
+        const std::vector<std::int32_t> index(MoveStack().orderIndex + first,
+                                              MoveStack().orderIndex + first + count);
+        const std::vector<std::int32_t> score(MoveStack().orderScore + first,
+                                              MoveStack().orderScore + first + count);
         ScoreMoves(TestPly);
-        ASSERT_EQ(MoveStack.orderScore[first + count], -32768) << c.name;
+        ASSERT_EQ(MoveStack().orderScore[first + count], -32768) << c.name;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(PickMove(TestPly, first + i), MoveStack.moves[index[std::size_t(i)]])
+            ASSERT_EQ(PickMove(TestPly, first + i), MoveStack().moves[index[std::size_t(i)]])
                 << c.name << " pick " << i;
-            ASSERT_EQ(MoveStack.orderIndex[first + i], index[std::size_t(i)]) << c.name << " pick " << i;
-            ASSERT_EQ(MoveStack.orderScore[first + i], score[std::size_t(i)]) << c.name << " pick " << i;
+            ASSERT_EQ(MoveStack().orderIndex[first + i], index[std::size_t(i)]) << c.name << " pick " << i;
+            ASSERT_EQ(MoveStack().orderScore[first + i], score[std::size_t(i)]) << c.name << " pick " << i;
         }
     }
 }
@@ -364,8 +366,8 @@ TEST_F(SortMoves, PickerGivesTheOrderOfTheWholeListSorted) {
             PrepareNode(TestPly);
             GenerateMoves(TestPly);
             const int first = FirstSlot(TestPly);
-            const std::vector<Move> list(MoveStack.moves + first,
-                                         MoveStack.moves + first + PlyStack[TestPly].moveCount);
+            const std::vector<Move> list(MoveStack().moves + first,
+                                         MoveStack().moves + first + PlyStack[TestPly].moveCount);
             std::vector<Move> quiet, tactical;
             for (Move m : list) (IsQuiet(m) ? quiet : tactical).push_back(m);
             for (Move m : quiet) TeachHistory(m, 1 + int(draw() % 40), 40);
@@ -423,7 +425,7 @@ TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
     for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;
     GenerateMoves(0);
     for (int k = FirstSlot(0); k < FirstSlot(0) + PlyStack[0].moveCount; ++k) {
-        const Move m = MoveStack.moves[k];
+        const Move m = MoveStack().moves[k];
         if (IsTactical(m)) continue;
         TeachHistory(m, 77, 154);
         ASSERT_EQ(HistoryRatios[HistoryIndex(m)], 8192);

@@ -40,7 +40,7 @@ class Think : public SearchFixture {};
 TEST_F(Think, StorePvWritesExactEntriesAlongTheLineAndRestoresTheBoard) {
     LoadAt(StartFen, 0);
     Piece before[256];
-    std::memcpy(before, Board, sizeof Board);
+    std::memcpy(before, ThisPosition().board, sizeof ThisPosition().board);
     const Move e4 = EncodeMove(E2, E4), e5 = EncodeMove(E7, E5), nf3 = EncodeMove(G1, F3);
     // A leftover threat flag in the root's slot does not survive the write.
     PlyStack[0].hashBound = LowerBound;
@@ -52,7 +52,7 @@ TEST_F(Think, StorePvWritesExactEntriesAlongTheLineAndRestoresTheBoard) {
     line.words[2] = std::int32_t(e5);
     line.words[1] = std::int32_t(nf3);
     StorePv(37, 5, line);
-    EXPECT_EQ(std::memcmp(before, Board, sizeof Board), 0);
+    EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof ThisPosition().board), 0);
 
     const Move expectedMove[3] = {e4, e5, nf3};
     const std::int32_t expectedScore[3] = {37, -37, 37};
