@@ -78,10 +78,17 @@ std::int32_t PawnFileTerms(const PawnFiles& files, int f) {
 }
 
 // Finishes a computation whose pawns have all been added and stores it in the slot.
-PawnTerms FinishPawns(PawnFiles& files, std::uint32_t pawnKey) {
+PawnTerms FinishPawns(PawnFiles& files, PawnEntry& slot, std::uint32_t pawnKey) {
     for (int f = 0; f < 8; ++f) files.score += PawnFileTerms<White>(files, f) - PawnFileTerms<Black>(files, f);
-    WritePawnEntry(pawnKey, files.score, std::uint8_t(files.count[Black] * 16 + files.count[White]));
+    WritePawnEntry(slot, PawnData{.pawnKey = pawnKey,
+                                  .pawnCounts = std::uint8_t(files.count[Black] * 16 + files.count[White]),
+                                  .pawnScore = files.score});
     return PawnTerms{files.score, {files.count[White], files.count[Black]}};
+}
+
+PawnTerms PawnTermsOf(const PawnData& stored) {
+    return PawnTerms{stored.pawnScore,
+                     {std::uint8_t(stored.pawnCounts % 16), std::uint8_t(stored.pawnCounts / 16)}};
 }
 
 // Mobility counts the empty squares a rook or bishop reaches along its lines, up to the
@@ -366,15 +373,15 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     Square lastBishop[2] = {NoSquare, NoSquare};
     PawnFiles files;
     PawnTerms pawns;
-    std::int32_t storedScore;
-    std::uint8_t storedCounts;
-    if (ReadPawnEntry(state.pawnKey, storedScore, storedCounts)) {
+    PawnEntry& slot = PawnTable[PawnSlot(state.pawnKey)];
+    const PawnData stored = ReadPawnEntry(slot);
+    if (stored.pawnKey == state.pawnKey) {
         s += ScanBoard<false>(setting, counts, lastBishop, files);
-        pawns = PawnTerms{storedScore, {std::uint8_t(storedCounts % 16), std::uint8_t(storedCounts / 16)}};
+        pawns = PawnTermsOf(stored);
     } else {
         ResetPawnFiles(files);
         s += ScanBoard<true>(setting, counts, lastBishop, files);
-        pawns = FinishPawns(files, state.pawnKey);
+        pawns = FinishPawns(files, slot, state.pawnKey);
     }
     counts[White].pawns = pawns.count[White];
     counts[Black].pawns = pawns.count[Black];

@@ -207,21 +207,18 @@ void WriteEntry(TableEntry& slot, const EntryData& data) {
     Store(slot.info, info);
 }
 
-bool ReadPawnEntry(std::uint32_t pawnKey, std::int32_t& score, std::uint8_t& counts) {
-    const PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
-    const std::uint32_t stored = Load(slot.score);
-    const std::uint32_t storedCounts = Load(slot.counts);
-    if ((Load(slot.check) ^ stored ^ storedCounts) != pawnKey) return false;
-    score = std::int32_t(stored);
-    counts = std::uint8_t(storedCounts);
-    return true;
+PawnData ReadPawnEntry(const PawnEntry& slot) {
+    const std::uint32_t score = Load(slot.score);
+    const std::uint32_t counts = Load(slot.counts);
+    return PawnData{.pawnKey = Load(slot.check) ^ score ^ counts,
+                    .pawnCounts = std::uint8_t(counts),
+                    .pawnScore = std::int32_t(score)};
 }
 
-void WritePawnEntry(std::uint32_t pawnKey, std::int32_t score, std::uint8_t counts) {
-    PawnEntry& slot = PawnTable[PawnSlot(pawnKey)];
-    Store(slot.check, pawnKey ^ std::uint32_t(score) ^ counts);
-    Store(slot.counts, counts);
-    Store(slot.score, std::uint32_t(score));
+void WritePawnEntry(PawnEntry& slot, const PawnData& data) {
+    Store(slot.check, data.pawnKey ^ std::uint32_t(data.pawnScore) ^ data.pawnCounts);
+    Store(slot.counts, data.pawnCounts);
+    Store(slot.score, std::uint32_t(data.pawnScore));
 }
 
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {

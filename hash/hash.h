@@ -6,7 +6,7 @@
 
 #include "position/board.h"
 
-// What a slot of the main table says.
+// What a slot of the main table says, and a slot of the pawn table.
 struct EntryData {
     std::uint64_t key;   // full key of the stored position
     std::uint8_t depth;  // remaining depth of the search that stored it
@@ -15,6 +15,11 @@ struct EntryData {
     Move move;           // best move, 0 for none
     std::uint8_t bound;  // UpperBound, ExactBound, LowerBound; NoBound only when empty
     bool mateThreat;
+};
+struct PawnData {
+    std::uint32_t pawnKey;
+    std::uint8_t pawnCounts;  // black pawns * 16 + white pawns
+    std::int32_t pawnScore;   // white's point of view
 };
 
 // The tables are shared by every thread that searches: a thread may read a slot while
@@ -33,8 +38,7 @@ struct TableEntry {
 };
 static_assert(sizeof(TableEntry) == 24, "the Hash option counts 24 bytes an entry");
 
-// Pawn slot: check = pawn key ^ score ^ counts; counts = black pawns * 16 + white pawns;
-// the score from white's point of view.
+// Pawn slot: check = pawn key ^ score ^ counts.
 struct PawnEntry {
     std::uint32_t check;
     std::uint32_t counts;
@@ -136,9 +140,8 @@ void ClearTables();
 EntryData ReadEntry(const TableEntry& slot);
 // Writes every word of a slot.
 void WriteEntry(TableEntry& slot, const EntryData& data);
-// The pawn slot of pawnKey: true, with the score and counts, when it holds that key.
-bool ReadPawnEntry(std::uint32_t pawnKey, std::int32_t& score, std::uint8_t& counts);
-void WritePawnEntry(std::uint32_t pawnKey, std::int32_t score, std::uint8_t counts);
+PawnData ReadPawnEntry(const PawnEntry& slot);
+void WritePawnEntry(PawnEntry& slot, const PawnData& data);
 
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search.

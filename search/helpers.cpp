@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "base/console.h"
@@ -24,10 +25,10 @@ constexpr int MaxDepth = 50;  // deepest iteration, as the search thread's
 std::mutex PoolMutex;
 std::condition_variable Called;
 std::condition_variable Finished;
-int StartedHelpers = 0;           // helpers 1..StartedHelpers run
-ThreadId HelperIds[MaxThreads];   // [1..StartedHelpers]; [0] unused
-unsigned SearchNumber = 0;        // advanced by each search that calls the helpers
-int Searching = 0;                // helpers of the current search not yet stopped
+int StartedHelpers = 0;          // helpers 1..StartedHelpers run
+ThreadId HelperIds[MaxThreads];  // [1..StartedHelpers]; [0] unused
+unsigned SearchNumber = 0;       // advanced by each search that calls the helpers
+int Searching = 0;               // helpers of the current search not yet stopped
 bool PoolEnding = false;
 
 // A helper's search: iterative deepening of the root on its own block, its root order
@@ -50,7 +51,7 @@ void HelperSearch(int index) {
 
 void HelperMain(void* argument) {
     const int index = int(reinterpret_cast<std::intptr_t>(argument));
-    SetThreadBlock(&ThreadStates[index]);
+    SetThreadBlock(HelperStates[index]);
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(PoolMutex);
     for (;;) {
@@ -70,13 +71,20 @@ void SetThreads(std::int32_t threads) {
     EndHelpers();
     ThreadsOption = threads;
     for (int i = 1; i < threads; ++i) {
-        SearchThreadState& state = ThreadStates[i];
-        state.reports = false;
-        state.random.seed(ClockSeed());
-        const ThreadId id = StartThread(HelperMain, reinterpret_cast<void*>(std::intptr_t(i)));
+        auto* state = new (std::nothrow) SearchThreadState();
+        if (state != nullptr) {
+            state->reports = false;
+            state->random.seed(ClockSeed());
+        }
+        HelperStates[i] = state;
+        const ThreadId id =
+            state == nullptr ? 0 : StartThread(HelperMain, reinterpret_cast<void*>(std::intptr_t(i)));
         if (id == 0) {
-            Diagnose("setoption: Threads: helper " + std::to_string(i) + " could not be started; searching with " +
-                     std::to_string(i) + (i == 1 ? " thread" : " threads"));
+            delete state;
+            HelperStates[i] = nullptr;
+            Diagnose("setoption: Threads: helper " + std::to_string(i) +
+                     " could not be started; searching with " + std::to_string(i) +
+                     (i == 1 ? " thread" : " threads"));
             break;
         }
         std::lock_guard<std::mutex> lock(PoolMutex);
@@ -95,10 +103,10 @@ void StartHelpers() {
     if (StartedHelpers == 0) return;
     const PositionState& game = ThisPosition();
     for (int i = 1; i <= StartedHelpers; ++i) {
-        PositionState& copy = ThreadStates[i].position;
+        PositionState& copy = HelperStates[i]->position;
         for (int s = 0; s < 256; ++s) copy.board[s] = game.board[s];
         copy.plies[0] = game.plies[0];
-        ThreadStates[i].sharedNodes.store(0, std::memory_order_relaxed);
+        HelperStates[i]->sharedNodes.store(0, std::memory_order_relaxed);
     }
     ActiveHelpers.store(StartedHelpers, std::memory_order_relaxed);
     Searching = StartedHelpers;
@@ -121,9 +129,14 @@ void EndHelpers() {
         helpers = StartedHelpers;
         Called.notify_all();
     }
-    for (int i = 1; i <= helpers; ++i) WaitForThread(HelperIds[i]);
+    for (int i = 1; i <= helpers; ++i) {
+        WaitForThread(HelperIds[i]);
+        delete HelperStates[i];
+        HelperStates[i] = nullptr;
+    }
     std::lock_guard<std::mutex> lock(PoolMutex);
     PoolEnding = false;
     StartedHelpers = 0;
+    ActiveHelpers.store(0, std::memory_order_relaxed);
     ThreadsOption = 1;
 }

@@ -73,7 +73,7 @@ void BeginSearch() {
 
 void SearchThread() {
     // 1-3. Clock, generation, time budget, counters and ordering, on the loop's position
-    SetThreadBlock(&ThreadStates[0]);
+    SetThreadBlock(&LoopThreadState);
     BeginSearch();
 
     // 4. Root list: legal moves first, in random order; the helpers start on theirs

@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "position/board.h"
 
-constexpr int MaxThreads = 256;         // the Threads option's largest value
-constexpr int HistorySlots = 1537;      // [HistoryIndex 1..1536]; [0] unused
+constexpr int MaxThreads = 256;            // the Threads option's largest value
+constexpr int HistorySlots = 1537;         // [HistoryIndex 1..1536]; [0] unused
 constexpr int MaxFrames = MaxListPly + 1;  // history frames open at once: one a ply
 
 // A thread's block: its position first (where ThisPosition finds it), then what its
@@ -56,9 +56,12 @@ struct SearchThreadState {
     std::mt19937 random;
 };
 
-// Block 0 belongs to the command loop's thread and to the search thread, which works on
-// the loop's position while the loop waits; blocks 1.. to the helpers.
-extern SearchThreadState ThreadStates[MaxThreads];
+// The command loop's block, also the search thread's, which works on the loop's position
+// while the loop waits; and the helpers' blocks, [1..] as their numbers, taken from the
+// free store when the pool starts them (a block is too large to keep one for each of
+// the MaxThreads in the program image).
+extern SearchThreadState LoopThreadState;
+extern SearchThreadState* HelperStates[MaxThreads];  // [0] unused
 // Helpers that take part in the search now (Threads - 1 once they have started).
 extern std::atomic<int> ActiveHelpers;
 
@@ -67,8 +70,8 @@ inline SearchThreadState& ThisThread() { return *static_cast<SearchThreadState*>
 // Nodes of this search on every thread: the search thread's own count and what each
 // helper has published. Asked by the search thread, and by the loop after a search.
 inline std::int64_t SearchNodes() {
-    std::int64_t total = ThreadStates[0].nodes;
+    std::int64_t total = LoopThreadState.nodes;
     const int helpers = ActiveHelpers.load(std::memory_order_relaxed);
-    for (int i = 1; i <= helpers; ++i) total += ThreadStates[i].sharedNodes.load(std::memory_order_relaxed);
+    for (int i = 1; i <= helpers; ++i) total += HelperStates[i]->sharedNodes.load(std::memory_order_relaxed);
     return total;
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t keyBefore = PlyStack[0].key;
     if (!LoadFen(text)) {
         // a refused position leaves the previous one in place
-        if (std::memcmp(before, ThisPosition().board, sizeof before) != 0 || PlyStack[0].key != keyBefore) __builtin_trap();
+        if (std::memcmp(before, ThisPosition().board, sizeof before) != 0 || PlyStack[0].key != keyBefore)
+            __builtin_trap();
         return 0;
     }
     if (PlyStack[0].key != ComputeKey(0) || PlyStack[0].pawnKey != ComputePawnKey()) __builtin_trap();

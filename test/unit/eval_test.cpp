@@ -36,17 +36,21 @@ protected:
         Load(fen);
         return Evaluate(0, -Infinite, Infinite);
     }
-    static PawnEntry& SlotOf(std::uint8_t ply) { return PawnTable[PawnSlot(PlyStack[ply].pawnKey)]; }
+    // What the pawn slot of ply's pawn key holds, and a write of every word of it.
+    static PawnData SlotOf(std::uint8_t ply) { return ReadPawnEntry(PawnTable[PawnSlot(PlyStack[ply].pawnKey)]); }
+    static void PutSlot(std::uint8_t ply, const PawnData& data) {
+        WritePawnEntry(PawnTable[PawnSlot(PlyStack[ply].pawnKey)], data);
+    }
     // The pawn terms the slot of ply's pawn key holds.
     static PawnTerms StoredPawns(std::uint8_t ply) {
-        const PawnEntry& slot = SlotOf(ply);
+        const PawnData slot = SlotOf(ply);
         return PawnTerms{slot.pawnScore,
                          {std::uint8_t(slot.pawnCounts % 16), std::uint8_t(slot.pawnCounts / 16)}};
     }
     // The pawn terms of the loaded position as Evaluate computes them on a pawn-table
     // miss: the slot is made to miss, and the evaluation stores what it computed there.
     static PawnTerms ComputedPawns() {
-        SlotOf(0).pawnKey = PlyStack[0].pawnKey + 1;
+        PutSlot(0, PawnData{PlyStack[0].pawnKey + 1, 0, 0});
         Evaluate(0, -Infinite, Infinite);
         EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
         return StoredPawns(0);
@@ -278,7 +282,7 @@ TEST_F(EvalFixture, PawnTableHitReturnsWhatARecomputationGives) {
         Load(fen);
         const std::int32_t computed = Evaluate(0, -Infinite, Infinite);  // a miss: computes and stores
         ASSERT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey) << fen;
-        const PawnEntry stored = SlotOf(0);
+        const PawnData stored = SlotOf(0);
         EXPECT_EQ(Evaluate(0, -Infinite, Infinite), computed) << fen;  // a hit
 
         const PawnTerms recomputed = ComputedPawns();  // a miss again, over the slot's own terms
@@ -290,8 +294,7 @@ TEST_F(EvalFixture, PawnTableHitReturnsWhatARecomputationGives) {
 
 TEST_F(EvalFixture, PawnTableHitIsTrustedWithoutLookingAtTheBoard) {
     Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    PawnEntry& slot = SlotOf(0);
-    slot = PawnEntry{PlyStack[0].pawnKey, 8 * 16 + 8, 777};
+    PutSlot(0, PawnData{PlyStack[0].pawnKey, 8 * 16 + 8, 777});
     EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 777);
     const PawnTerms terms = StoredPawns(0);  // a hit writes nothing
     EXPECT_EQ(terms.score, 777);
@@ -303,20 +306,20 @@ TEST_F(EvalFixture, PawnCountsFromATableHitDriveTheEndgameRules) {
     // A bare white knight against a bare king scores 0 only while white has no pawn.
     Load("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
     ASSERT_EQ(Evaluate(0, -Infinite, Infinite), 0);
-    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey, 1, 0};  // claims one white pawn
+    PutSlot(0, PawnData{PlyStack[0].pawnKey, 1, 0});  // claims one white pawn
     EXPECT_NE(Evaluate(0, -Infinite, Infinite), 0);
 }
 
 TEST_F(EvalFixture, PawnTableMissOverwritesTheSlot) {
     Load("6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1");
     // Another key in the slot, far from this one or next to it: both miss.
-    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey ^ 0x5A5A5A5A, 0x33, -4242};
+    PutSlot(0, PawnData{PlyStack[0].pawnKey ^ 0x5A5A5A5A, 0x33, -4242});
     EXPECT_EQ(Evaluate(0, -Infinite, Infinite), 180);
     EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
     EXPECT_EQ(SlotOf(0).pawnCounts, 3 * 16 + 4);
     EXPECT_EQ(SlotOf(0).pawnScore, 80);
 
-    SlotOf(0) = PawnEntry{PlyStack[0].pawnKey ^ 1, 0x33, -4242};
+    PutSlot(0, PawnData{PlyStack[0].pawnKey ^ 1, 0x33, -4242});
     const std::int32_t score = Evaluate(0, -Infinite, Infinite);
     EXPECT_EQ(score, 180);
     EXPECT_EQ(SlotOf(0).pawnKey, PlyStack[0].pawnKey);
@@ -331,7 +334,9 @@ TEST_F(EvalFixture, SamePawnsUnderOtherPiecesHitTheSameEntry) {
     Load("4k3/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/4K3 b - - 0 1");
     ASSERT_EQ(PlyStack[0].pawnKey, key);
     const std::int32_t withFirst = Evaluate(0, -Infinite, Infinite);
-    SlotOf(0).pawnScore = first.score + 1;                       // a hit must use the stored score
+    PawnData changed = SlotOf(0);
+    changed.pawnScore = first.score + 1;  // a hit must use the stored score
+    PutSlot(0, changed);
     EXPECT_EQ(Evaluate(0, -Infinite, Infinite), withFirst - 1);  // black to move
     EXPECT_EQ(SlotOf(0).pawnScore, first.score + 1);
 }

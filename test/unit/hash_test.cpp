@@ -34,9 +34,9 @@ TEST_P(Sizing, SplitsTheOptionBetweenTheTables) {
     EXPECT_EQ(PawnEntryCount, c.pawnCount);
     EXPECT_EQ(SearchGeneration, 0);
     // The last slots of both tables are there and empty.
-    EXPECT_EQ(TranspositionTable[MainEntryCount - 1].key, 0u);
-    EXPECT_EQ(TranspositionTable[MainEntryCount - 1].bound, NoBound);
-    EXPECT_EQ(PawnTable[PawnEntryCount - 1].pawnKey, 0u);
+    EXPECT_EQ(ReadEntry(TranspositionTable[MainEntryCount - 1]).key, 0u);
+    EXPECT_EQ(ReadEntry(TranspositionTable[MainEntryCount - 1]).bound, NoBound);
+    EXPECT_EQ(ReadPawnEntry(PawnTable[PawnEntryCount - 1]).pawnKey, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +175,7 @@ TEST_F(Tables, MateScoresAreNeverStored) {
 TEST_F(Tables, StoreWritesEveryField) {
     SearchGeneration = 17;
     Store(Key, 7, -345, 0x00060C1Bu, UpperBound, true);
-    const TableEntry& e = SlotOf(Key);
+    const EntryData e = SlotOf(Key);
     EXPECT_EQ(e.key, Key);
     EXPECT_EQ(e.depth, 7);
     EXPECT_EQ(e.age, 17);
@@ -203,7 +203,7 @@ TEST_F(Tables, OnlyAnEqualOrDeeperResultReplacesWithinASearch) {
         Store(Key, 5, 11, 0x111);
         if (c.laterSearch) ++SearchGeneration;
         Store(c.key, c.depth, 22, 0x222);
-        const TableEntry& e = SlotOf(Key);
+        const EntryData e = SlotOf(Key);
         EXPECT_EQ(e.score, c.replaces ? 22 : 11) << int(c.depth) << (c.laterSearch ? " later" : " same");
         EXPECT_EQ(e.key, c.replaces ? c.key : Key);
         EXPECT_EQ(e.age, SearchGeneration - (c.replaces ? 0 : c.laterSearch));

@@ -171,7 +171,7 @@ TEST_F(Nodes, RootSearchFindsTheMateOnTheHundredthPly) {
     // Ra8 mates as the clock reaches 100; every other move draws.
     LoadAt("6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", 0);
     GenerateMoves(0);
-    for (int i = 1; i <= PlyStack[0].moveCount; ++i) RootOrder[i] = i;
+    for (int i = 1; i <= PlyStack[0].moveCount; ++i) ThisThread().rootOrder[i] = i;
     PvLine line{};
     EXPECT_EQ(SearchRoot(3, 0, line), MateScore - 1);
     ASSERT_GE(line.words[0], 1);
@@ -226,11 +226,11 @@ TEST_F(Nodes, SearchStopsReturningBetaWhenThePollFires) {
     LoadAt(StartFen, 1);
     TimeBudget = 1;
     StartTime = ClockMicros() - 5000000;
-    NodeCount = 99999;
+    ThisThread().nodes = 99999;
     PvLine line{};
     EXPECT_EQ(AlphaBeta(-7, 9, 5, 1, true, line), 9);
     EXPECT_TRUE(StopFlag.load());
-    EXPECT_EQ(NodeCount, 100000);
+    EXPECT_EQ(ThisThread().nodes, 100000);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +240,7 @@ namespace {
 
 int UsedTableSlots() {
     int used = 0;
-    for (int slot = 0; slot < MainEntryCount; ++slot) used += TranspositionTable[slot].key != 0;
+    for (int slot = 0; slot < MainEntryCount; ++slot) used += ReadEntry(TranspositionTable[slot]).key != 0;
     return used;
 }
 
@@ -259,7 +259,7 @@ TEST_F(Nodes, SearchUnderARaisedStopFlagWritesNoEntry) {
         AlphaBeta(-Infinity, Infinity, 6, 1, true, line);
         AlphaBeta(-1, 0, 6, 1, true, line);
         EXPECT_EQ(UsedTableSlots(), 0) << fen;
-        EXPECT_GT(NodeCount, 0);
+        EXPECT_GT(ThisThread().nodes, 0);
     }
 }
 
@@ -273,9 +273,9 @@ TEST_F(Nodes, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
     PvLine line{};
     AlphaBeta(-Infinity, Infinity, 7, 1, true, line);
     ASSERT_TRUE(StopFlag.load());
-    EXPECT_LT(NodeCount, 1024 + 200);  // the nodes of the first line after the stop
+    EXPECT_LT(ThisThread().nodes, 1024 + 200);  // the nodes of the first line after the stop
     const TableEntry& start = TranspositionTable[MainSlot(PlyStack[1].key)];
-    EXPECT_NE(start.key, PlyStack[1].key);
+    EXPECT_NE(ReadEntry(start).key, PlyStack[1].key);
     const int storedBeforeTheStop = UsedTableSlots();
     EXPECT_GT(storedBeforeTheStop, 0);
 
@@ -285,8 +285,8 @@ TEST_F(Nodes, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
     TimeBudget = -1;
     LoadAt(fen, 1);
     AlphaBeta(-Infinity, Infinity, 5, 1, true, line);
-    EXPECT_EQ(start.key, PlyStack[1].key);
-    EXPECT_EQ(start.depth, 5);
+    EXPECT_EQ(ReadEntry(start).key, PlyStack[1].key);
+    EXPECT_EQ(ReadEntry(start).depth, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,13 +306,13 @@ TEST_F(Nodes, RootSearchOfALoadedPositionDoesNotDependOnTheGameBefore) {
         EXPECT_EQ(PlyStack[0].lastMove, NoMove);
         GenerateMoves(0);
         for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-            RootOrder[i] = i;
-            RootScores[i] = 0;
+            ThisThread().rootOrder[i] = i;
+            ThisThread().rootScores[i] = 0;
         }
-        NodeCount = 0;
+        ThisThread().nodes = 0;
         PvLine line{};
         const std::int32_t score = SearchRoot(4, 0, line);
-        return std::make_pair(NodeCount, score);
+        return std::make_pair(ThisThread().nodes, score);
     };
     const auto fresh = searchLoaded(nullptr);
     const auto afterACapture = searchLoaded("fen 4k3/8/8/8/8/8/r7/R3K3 w - - 0 1 moves a1a2");
@@ -323,7 +323,7 @@ TEST_F(Nodes, RootSearchOfALoadedPositionDoesNotDependOnTheGameBefore) {
 // The poll
 
 TEST_F(Nodes, PollStopsOnceTheBudgetIsSpent) {
-    NodeCount = 100000;
+    ThisThread().nodes = 100000;
     TimeBudget = 1000;
     StartTime = ClockMicros() - 1001 * 1000;
     EXPECT_TRUE(PollStop());
@@ -339,12 +339,12 @@ TEST_F(Nodes, SpentBudgetStopsTheSearchBeforeTheFirstReport) {
     line.words[0] = 0;
     AlphaBeta(-100000, 100000, 8, 0, true, line);
     EXPECT_TRUE(StopFlag.load());
-    EXPECT_GT(NodeCount, 0);
-    EXPECT_LE(NodeCount, 2048);
+    EXPECT_GT(ThisThread().nodes, 0);
+    EXPECT_LE(ThisThread().nodes, 2048);
 }
 
 TEST_F(Nodes, PollReportsSpeedWhileTimeRemainsOrWithoutABudget) {
-    NodeCount = 300000;
+    ThisThread().nodes = 300000;
     StartTime = ClockMicros() - 2000 * 1000;
     for (std::int32_t budget : {-1, 0, 100000}) {
         TimeBudget = budget;
@@ -357,7 +357,7 @@ TEST_F(Nodes, PollReportsSpeedWhileTimeRemainsOrWithoutABudget) {
 }
 
 TEST_F(Nodes, PonderingIgnoresTheBudgetAndAMateUntilPonderhit) {
-    NodeCount = 100000;
+    ThisThread().nodes = 100000;
     TimeBudget = 10;
     StartTime = ClockMicros() - 50 * 1000;
     PonderSearch.store(true);
@@ -380,8 +380,8 @@ TEST_F(Nodes, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
     LoadAt(StartFen, 0);
     GenerateMoves(0);
     for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-        RootOrder[i] = i;
-        RootScores[i] = 0;
+        ThisThread().rootOrder[i] = i;
+        ThisThread().rootScores[i] = 0;
     }
     PvLine line{};
     const std::int32_t score = SearchRoot(1, 0, line);  // prints its reports
@@ -389,25 +389,25 @@ TEST_F(Nodes, RootSearchAtDepthOneGivesAOneMoveLineAndAScorePerMove) {
     EXPECT_LT(std::abs(score), 200);
     int best = -Infinity, bestIndex = 0;
     for (int i = 1; i <= 20; ++i) {
-        if (RootScores[i] > best) {
-            best = RootScores[i];
+        if (ThisThread().rootScores[i] > best) {
+            best = ThisThread().rootScores[i];
             bestIndex = i;
         }
     }
     EXPECT_EQ(best, score);
-    EXPECT_EQ(Move(line.words[1]), MoveStack().moves[RootOrder[bestIndex]]);
+    EXPECT_EQ(Move(line.words[1]), MoveStack().moves[ThisThread().rootOrder[bestIndex]]);
 }
 
 TEST_F(Nodes, StopDuringTheFirstRootMoveReturnsMinusInfinityAndKeepsTheScores) {
     LoadAt(StartFen, 0);
     GenerateMoves(0);
     for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-        RootOrder[i] = i;
-        RootScores[i] = 7;
+        ThisThread().rootOrder[i] = i;
+        ThisThread().rootScores[i] = 7;
     }
     StopFlag.store(true);
     PvLine line{};
     EXPECT_EQ(SearchRoot(4, 0, line), -Infinity);
     EXPECT_EQ(line.words[0], 0);
-    EXPECT_EQ(RootScores[1], 7);  // the interrupted move keeps its old score
+    EXPECT_EQ(ThisThread().rootScores[1], 7);  // the interrupted move keeps its old score
 }

@@ -95,10 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "kovrant: setoption: Ponder value 'no' is refused; it takes true or false\n", 3, 1600, true,
                 false},
         SetCase{"name Threads value 1", "", 3, 1600, true, false},
-        SetCase{"name Threads value 2", "kovrant: setoption: Threads value '2' is refused; it takes 1\n", 3, 1600,
+        SetCase{"name Threads value 257",
+                "kovrant: setoption: Threads value '257' is refused; it takes 1 to 256\n", 3, 1600, true, false},
+        SetCase{"name Threads value 0", "kovrant: setoption: Threads value '0' is refused; it takes 1 to 256\n",
+                3, 1600, true, false},
+        SetCase{"name Threads", "kovrant: setoption: Threads value '' is refused; it takes 1 to 256\n", 3, 1600,
                 true, false},
-        SetCase{"name Threads", "kovrant: setoption: Threads value '' is refused; it takes 1\n", 3, 1600, true,
-                false},
         SetCase{"name MultiPVs value 2", "", 3, 1600, true, false},
         SetCase{"name Cores value many", "", 3, 1600, true, false}, SetCase{"name", "", 3, 1600, true, false},
         SetCase{"", "", 3, 1600, true, false}));
@@ -111,11 +113,11 @@ TEST_F(OptionTables, ClearHashEmptiesBothTablesOnlyForExactlyHash) {
     for (const Case c : {Case{"Hash", true}, Case{"hash", true}, Case{"HASH", true}, Case{"Hash now", false},
                          Case{"Hash ", false}, Case{"", false}, Case{"Hashes", false}}) {
         Store(Key, 3, 7);
-        PawnTable[PawnSlot(0x5555u)] = PawnEntry{0x5555u, 0x88, 12};
+        WritePawnEntry(PawnTable[PawnSlot(0x5555u)], PawnData{0x5555u, 0x88, 12});
         SearchGeneration = 5;
         SetOptionCommand(std::string("name Clear ") + c.rest);
         EXPECT_EQ(SlotOf(Key).key == 0, c.clears) << c.rest;
-        EXPECT_EQ(PawnTable[PawnSlot(0x5555u)].pawnKey == 0, c.clears) << c.rest;
+        EXPECT_EQ(ReadPawnEntry(PawnTable[PawnSlot(0x5555u)]).pawnKey == 0, c.clears) << c.rest;
         EXPECT_EQ(SearchGeneration, c.clears ? 0 : 5) << c.rest;
     }
 }

@@ -85,10 +85,10 @@ TEST_P(Answers, NameTheLinesMovesWithTheirLetters) {
     // The root order starts with g1h3 where it is generated, the others follow.
     int first = 1;
     for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-        RootOrder[i] = i;
+        ThisThread().rootOrder[i] = i;
         if (MoveStack().moves[FirstSlot(0) + i - 1] == EncodeMove(G1, H3)) first = i;
     }
-    std::swap(RootOrder[1], RootOrder[first]);
+    std::swap(ThisThread().rootOrder[1], ThisThread().rootOrder[first]);
     PvLine best{};
     best.words[0] = std::int32_t(c.line.size());
     for (std::size_t k = 0; k < c.line.size(); ++k) best.words[c.line.size() - k] = std::int32_t(c.line[k]);

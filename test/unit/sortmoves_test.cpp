@@ -86,8 +86,8 @@ const Move KingSide = EncodeMove(E1, F1);
 }  // namespace
 
 TEST_F(SortMoves, ScoresFallIntoTheirBands) {
-    Killers[TestPly][0] = KingUp;
-    Killers[TestPly][1] = KingSide;
+    ThisThread().killers[TestPly][0] = KingUp;
+    ThisThread().killers[TestPly][1] = KingSide;
     SetList({RookUp, KingSide, KingUp, KnightTakesQueen, QuietKnightPromotion, PawnTakesQueenPromotingRook,
              QuietQueenPromotion, RookAcross});
     PlyStack[TestPly].hashMove = RookAcross;
@@ -107,7 +107,7 @@ TEST_F(SortMoves, ScoresFallIntoTheirBands) {
 }
 
 TEST_F(SortMoves, HashMoveScoreOverridesCaptureAndKillerScores) {
-    Killers[TestPly][0] = RookUp;
+    ThisThread().killers[TestPly][0] = RookUp;
     SetList({RookUp, KnightTakesQueen});
     PlyStack[TestPly].hashMove = KnightTakesQueen;
     OrderMoves(TestPly);
@@ -166,7 +166,7 @@ TEST_F(SortMoves, QuietMovesGeneratedLaterScoreWithTheHistoryOfTheNodesStart) {
     };
     PrepareNode(TestPly);
     PrepareNode(TestPly + 1);
-    Killers[TestPly][0] = Killers[TestPly + 1][0] = RookAcross;
+    ThisThread().killers[TestPly][0] = ThisThread().killers[TestPly + 1][0] = RookAcross;
     TeachHistory(RookUp, 1, 2);  // 8192
     TeachHistory(KingUp, 3, 4);  // 12288
     MovePicker outer;
@@ -238,7 +238,9 @@ TEST_F(SortMoves, SortIsStableAndAgreesWithAStableSortOfTheScores) {
         std::vector<int> expected(list.size());
         std::iota(expected.begin(), expected.end(), FirstSlot(TestPly));
         std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
-            const auto score = [](Move m) { return IsTactical(m) ? 1 << 20 : HistoryHits[HistoryIndex(m)]; };
+            const auto score = [](Move m) {
+                return IsTactical(m) ? 1 << 20 : ThisThread().historyHits[HistoryIndex(m)];
+            };
             return score(MoveStack().moves[a]) > score(MoveStack().moves[b]);
         });
         const int first = FirstSlot(TestPly);
@@ -270,7 +272,7 @@ std::vector<int> StableOrderByBandScores(int first, int count, Move hashMove, Mo
         if (m == firstKiller) return 16584;
         if (m == secondKiller) return 16484;
         const int i = HistoryIndex(m);
-        return std::int64_t(HistoryHits[i]) * 16384 / HistoryTries[i];
+        return std::int64_t(ThisThread().historyHits[i]) * 16384 / ThisThread().historyTries[i];
     };
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), first);
@@ -311,8 +313,8 @@ TEST_P(SortMovesLongLists, MatchAStableSortOfTheBandScores) {
         for (int i = 0; i < count; ++i) MoveStack().moves[first + i] = list[std::size_t(i)];
         PlyStack[TestPly].moveCount = count;
         PlyStack[TestPly].hashMove = hashMove;
-        Killers[TestPly][0] = firstKiller;
-        Killers[TestPly][1] = secondKiller;
+        ThisThread().killers[TestPly][0] = firstKiller;
+        ThisThread().killers[TestPly][1] = secondKiller;
         OrderMoves(TestPly);
 
         const std::vector<int> expected =
@@ -402,14 +404,14 @@ TEST_P(RootSort, ExchangesExactlyAsWritten) {
     const int n = int(c.scores.size());
     PlyStack[0].moveCount = n;
     for (int i = 1; i <= n; ++i) {
-        RootOrder[i] = i;
-        RootScores[i] = c.scores[i - 1];
+        ThisThread().rootOrder[i] = i;
+        ThisThread().rootScores[i] = c.scores[i - 1];
     }
     SortRootMoves();
     for (int i = 1; i <= n; ++i) {
-        EXPECT_EQ(RootOrder[i], c.order[i - 1]) << c.name << " position " << i;
+        EXPECT_EQ(ThisThread().rootOrder[i], c.order[i - 1]) << c.name << " position " << i;
         if (i > 1) {
-            EXPECT_GE(RootScores[i - 1], RootScores[i]) << c.name;
+            EXPECT_GE(ThisThread().rootScores[i - 1], ThisThread().rootScores[i]) << c.name;
         }
     }
 }
@@ -422,45 +424,46 @@ INSTANTIATE_TEST_SUITE_P(SortMoves, RootSort,
                                            RootSortCase{"Single", {3}, {1}}));
 
 TEST_F(SortMoves, ClearOrderingEmptiesKillersAndSetsHistoryToOne) {
-    for (int ply = 1; ply <= MaxListPly; ++ply) Killers[ply][0] = Killers[ply][1] = RookUp;
+    for (int ply = 1; ply <= MaxListPly; ++ply)
+        ThisThread().killers[ply][0] = ThisThread().killers[ply][1] = RookUp;
     GenerateMoves(0);
     for (int k = FirstSlot(0); k < FirstSlot(0) + PlyStack[0].moveCount; ++k) {
         const Move m = MoveStack().moves[k];
         if (IsTactical(m)) continue;
         TeachHistory(m, 77, 154);
-        ASSERT_EQ(HistoryRatios[HistoryIndex(m)], 8192);
+        ASSERT_EQ(ThisThread().historyRatios[HistoryIndex(m)], 8192);
     }
     ClearOrdering();
     for (int ply = 1; ply <= MaxListPly; ++ply) {
-        EXPECT_EQ(Killers[ply][0], NoMove);
-        EXPECT_EQ(Killers[ply][1], NoMove);
+        EXPECT_EQ(ThisThread().killers[ply][0], NoMove);
+        EXPECT_EQ(ThisThread().killers[ply][1], NoMove);
     }
     for (int i = 1; i <= 1536; ++i) {
-        ASSERT_EQ(HistoryHits[i], 1) << i;
-        ASSERT_EQ(HistoryTries[i], 1) << i;
-        ASSERT_EQ(HistoryRatios[i], 16384) << i;
+        ASSERT_EQ(ThisThread().historyHits[i], 1) << i;
+        ASSERT_EQ(ThisThread().historyTries[i], 1) << i;
+        ASSERT_EQ(ThisThread().historyRatios[i], 16384) << i;
     }
 }
 
 TEST_F(SortMoves, KillersTakeOnlyQuietMovesAndShiftDown) {
     AddKiller(KnightTakesQueen, TestPly);
     AddKiller(QuietQueenPromotion, TestPly);
-    EXPECT_EQ(Killers[TestPly][0], NoMove);
-    EXPECT_EQ(Killers[TestPly][1], NoMove);
+    EXPECT_EQ(ThisThread().killers[TestPly][0], NoMove);
+    EXPECT_EQ(ThisThread().killers[TestPly][1], NoMove);
 
     AddKiller(RookUp, TestPly);
     AddKiller(RookUp, TestPly);  // already first: nothing moves
-    EXPECT_EQ(Killers[TestPly][0], RookUp);
-    EXPECT_EQ(Killers[TestPly][1], NoMove);
+    EXPECT_EQ(ThisThread().killers[TestPly][0], RookUp);
+    EXPECT_EQ(ThisThread().killers[TestPly][1], NoMove);
 
     AddKiller(KingUp, TestPly);
-    EXPECT_EQ(Killers[TestPly][0], KingUp);
-    EXPECT_EQ(Killers[TestPly][1], RookUp);
+    EXPECT_EQ(ThisThread().killers[TestPly][0], KingUp);
+    EXPECT_EQ(ThisThread().killers[TestPly][1], RookUp);
 
     AddKiller(RookUp, TestPly);  // the second killer comes back to first place
-    EXPECT_EQ(Killers[TestPly][0], RookUp);
-    EXPECT_EQ(Killers[TestPly][1], KingUp);
-    EXPECT_EQ(Killers[TestPly + 1][0], NoMove);
+    EXPECT_EQ(ThisThread().killers[TestPly][0], RookUp);
+    EXPECT_EQ(ThisThread().killers[TestPly][1], KingUp);
+    EXPECT_EQ(ThisThread().killers[TestPly + 1][0], NoMove);
 }
 
 TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
@@ -468,15 +471,15 @@ TEST_F(SortMoves, HistoryCountsQuietMovesOnly) {
     AddHistoryHit(RookUp);
     AddHistoryTry(RookUp);
     AddHistoryTry(RookUp);
-    EXPECT_EQ(HistoryHits[i], 2);
-    EXPECT_EQ(HistoryTries[i], 4);
-    EXPECT_EQ(HistoryRatios[i], 8192);
+    EXPECT_EQ(ThisThread().historyHits[i], 2);
+    EXPECT_EQ(ThisThread().historyTries[i], 4);
+    EXPECT_EQ(ThisThread().historyRatios[i], 8192);
     const int captureIndex = HistoryIndex(KnightTakesQueen);
     AddHistoryHit(KnightTakesQueen);
     AddHistoryTry(QuietQueenPromotion);
-    EXPECT_EQ(HistoryHits[captureIndex], 1);
-    EXPECT_EQ(HistoryTries[captureIndex], 1);
-    EXPECT_EQ(HistoryTries[HistoryIndex(QuietQueenPromotion)], 1);
+    EXPECT_EQ(ThisThread().historyHits[captureIndex], 1);
+    EXPECT_EQ(ThisThread().historyTries[captureIndex], 1);
+    EXPECT_EQ(ThisThread().historyTries[HistoryIndex(QuietQueenPromotion)], 1);
 }
 
 TEST_F(SortMoves, HistoryHalvesOneEntryAtSixteenThousand) {
@@ -485,22 +488,22 @@ TEST_F(SortMoves, HistoryHalvesOneEntryAtSixteenThousand) {
     TeachHistory(RookUp, 101, 16383);
     TeachHistory(KingUp, 9000, 9000);
     AddHistoryTry(RookUp);
-    EXPECT_EQ(HistoryTries[i], 8192);
-    EXPECT_EQ(HistoryHits[i], 51);
-    EXPECT_EQ(HistoryRatios[i], 51 * 16384 / 8192);  // the ratio of the halved counters
-    EXPECT_EQ(HistoryTries[other], 9000);
+    EXPECT_EQ(ThisThread().historyTries[i], 8192);
+    EXPECT_EQ(ThisThread().historyHits[i], 51);
+    EXPECT_EQ(ThisThread().historyRatios[i], 51 * 16384 / 8192);  // the ratio of the halved counters
+    EXPECT_EQ(ThisThread().historyTries[other], 9000);
 
     ClearOrdering();
     TeachHistory(RookUp, 16382, 16383);
     AddHistoryHit(RookUp);  // 16383 / 16384, then halved
-    EXPECT_EQ(HistoryHits[i], 8192);
-    EXPECT_EQ(HistoryTries[i], 8192);
-    EXPECT_EQ(HistoryRatios[i], 16384);
+    EXPECT_EQ(ThisThread().historyHits[i], 8192);
+    EXPECT_EQ(ThisThread().historyTries[i], 8192);
+    EXPECT_EQ(ThisThread().historyRatios[i], 16384);
 
     ClearOrdering();
     TeachHistory(RookUp, 1, 16382);
     AddHistoryTry(RookUp);  // 16383: not yet
-    EXPECT_EQ(HistoryTries[i], 16383);
-    EXPECT_EQ(HistoryHits[i], 1);
-    EXPECT_EQ(HistoryRatios[i], 16384 / 16383);
+    EXPECT_EQ(ThisThread().historyTries[i], 16383);
+    EXPECT_EQ(ThisThread().historyHits[i], 1);
+    EXPECT_EQ(ThisThread().historyRatios[i], 16384 / 16383);
 }

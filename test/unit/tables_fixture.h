@@ -20,7 +20,7 @@ protected:
         PlyStack[1].mateThreat = mateThreat;
         StoreEntry(depth, 1, score, move);
     }
-    static const TableEntry& SlotOf(std::uint64_t key) { return TranspositionTable[MainSlot(key)]; }
+    static EntryData SlotOf(std::uint64_t key) { return ReadEntry(TranspositionTable[MainSlot(key)]); }
     // Probes key's position at record 2, whose hash fields start out stale.
     static const PlyState& Probe(std::uint64_t key) {
         PlyState& state = PlyStack[2];

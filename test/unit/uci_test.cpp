@@ -24,7 +24,7 @@ TEST_F(Uci, NewGameRestoresTheStartAndEmptiesTheTables) {
     Run("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves e1g1 e8c8 d5e6");
     PlyStack[0].hashBound = ExactBound;
     StoreEntry(5, 0, 42, 0x1234);
-    PawnTable[PawnSlot(PlyStack[0].pawnKey)] = PawnEntry{PlyStack[0].pawnKey, 0x77, -15};
+    WritePawnEntry(PawnTable[PawnSlot(PlyStack[0].pawnKey)], PawnData{PlyStack[0].pawnKey, 0x77, -15});
     const std::uint64_t played = PlyStack[0].key;
     const std::uint32_t pawns = PlyStack[0].pawnKey;
     SearchGeneration = 12;
@@ -34,8 +34,8 @@ TEST_F(Uci, NewGameRestoresTheStartAndEmptiesTheTables) {
     EXPECT_EQ(Board[E1], WhiteKing);
     EXPECT_EQ(GameHistory.count, 0);
     EXPECT_EQ(SearchGeneration, 0);
-    EXPECT_EQ(TranspositionTable[MainSlot(played)].key, 0u);
-    EXPECT_EQ(PawnTable[PawnSlot(pawns)].pawnKey, 0u);
+    EXPECT_EQ(ReadEntry(TranspositionTable[MainSlot(played)]).key, 0u);
+    EXPECT_EQ(ReadPawnEntry(PawnTable[PawnSlot(pawns)]).pawnKey, 0u);
 }
 
 TEST(StartUp, TablesThatCannotBeHadStopTheStartWithOneLine) {
