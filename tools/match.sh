@@ -8,7 +8,10 @@
 # Settings (environment): ENGINE (command of the engine under test; default the Release
 # build in build/linux-x64, built when missing), OPPONENT (/usr/games/stockfish),
 # ELO (UCI_Elo of stockfish, 1500; 'off' for full strength), GAMES (100), TC (5+0.05),
-# PONDER (off), HASH (32), CONCURRENCY (auto), OUT (where the PGN and JSON go).
+# PONDER (off), HASH (32), THREADS (the engine's Threads, 1), OPPONENT_NAME (for another
+# opponent, e.g. a Kovrant with OPPONENT_THREADS), OPPONENT_THREADS (its Threads; none
+# sent when unset), CONCURRENCY (auto; games at a time times threads should stay within
+# the free processors), OUT (where the PGN and JSON go).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAMES=${GAMES:-100}
@@ -16,6 +19,7 @@ TC=${TC:-5+0.05}
 ELO=${ELO:-1500}
 PONDER=${PONDER:-off}
 HASH=${HASH:-32}
+THREADS=${THREADS:-1}
 CONCURRENCY=${CONCURRENCY:-auto}
 OPPONENT=${OPPONENT:-/usr/games/stockfish}
 OUT=${OUT:-build/match-results/match-$(date +%Y%m%d-%H%M%S)}
@@ -39,10 +43,14 @@ if [ "$ELO" != off ]; then
 fi
 name=stockfish
 [ "$ELO" != off ] && name="stockfish-$ELO"
+name=${OPPONENT_NAME:-$name}
+[ -z "${OPPONENT_THREADS:-}" ] || strength+=(--opponent-option "Threads=$OPPONENT_THREADS")
+threads=()
+[ "$THREADS" = 1 ] || threads=(--engine-option "Threads=$THREADS")
 mkdir -p "$OUT"
 status=0
 node tools/match/match.js --engine "$ENGINE" --opponent "$OPPONENT" --opponent-name "$name" \
-    "${strength[@]}" --games "$GAMES" --tc "$TC" --ponder "$PONDER" --hash "$HASH" \
+    "${strength[@]}" "${threads[@]}" --games "$GAMES" --tc "$TC" --ponder "$PONDER" --hash "$HASH" \
     --concurrency "$CONCURRENCY" --pgn "$OUT/games.pgn" --json "$OUT/summary.json" "$@" || status=$?
 echo "games and summary: $OUT"
 exit "$status"
