@@ -12,8 +12,8 @@
 # Settings (environment): ENGINE (default the Release build in build/linux-x64), OPPONENT,
 # ELO (1500), GAMES (500), BATCH (50 games per batch), TC (1+0.01), HASH (16),
 # THREADS (the engine's Threads, 1), CONCURRENCY (1: the games of a batch one at a
-# time), SEED (first batch's random
-# openings; default the time), RSS_SLACK_MB (64: how far above Hash the peak RSS may go), OUT.
+# time), SEED (first batch's random openings; default the time), RSS_SLACK_MB (64: how
+# far above Hash the peak RSS may go), OUT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAMES=${GAMES:-500}
