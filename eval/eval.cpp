@@ -261,6 +261,7 @@ std::int32_t KnightTerms(Square q) {
 // words, with the material rules skipped: Evaluate 2034 -> 1228 instructions a call.)
 template <bool GatherPawns>
 std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square lastBishop[2], PawnFiles& files) {
+    PositionState& pos = ThisPosition();
     static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
     static_assert(Rook == 3 && Bishop == 4 && Knight == 5 && Pawn == 6, "the wanted types are a range");
     constexpr std::uint64_t EachCell = EachRankStart;
@@ -269,7 +270,7 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
     Occupancy occupied = 0;
     for (int rank = 0; rank < 8; ++rank) {
         std::uint64_t cells;
-        std::memcpy(&cells, &Board[rank * 16], sizeof cells);
+        std::memcpy(&cells, &pos.board[rank * 16], sizeof cells);
         rankCells[rank] = cells;
         // A piece has bit 6 or 7 set; both land on bit 7 of its cell, and the eight
         // cells' bits 7 gather into one byte.
@@ -286,7 +287,7 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
         std::uint64_t wanted = GatherPawns ? fromRook : fromRook & ~fromPawn;
         for (; wanted != 0; wanted &= wanted - 1) {
             const Square s = Square(rank * 16 + (std::countr_zero(wanted) >> 3));
-            switch (Board[s]) {
+            switch (pos.board[s]) {
                 case WhiteRook:
                     ++counts[White].rooks;
                     score += RookTerms<White>(setting, occupied, s);

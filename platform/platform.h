@@ -55,34 +55,29 @@ char DecimalSeparator();
 using ThreadId = std::uintptr_t;
 // Starts entry on a new thread with the default stack; 0 when it could not be started.
 ThreadId StartThread(void (*entry)());
-// The same for an entry that takes an argument (a helper its number).
-ThreadId StartThread(void (*entry)(void*), void* argument);
+// The same for a thread that searches: block becomes its block (see ThreadBlock) before
+// entry runs; an entry may take an argument (a helper its number).
+ThreadId StartThread(void (*entry)(), void* block);
+ThreadId StartThread(void (*entry)(void*), void* argument, void* block);
 // True once the thread has ended; an ended thread's resources are released here or
 // by WaitForThread, after which the id is no longer valid.
 bool ThreadHasEnded(ThreadId thread);
 // Blocks until the thread has ended and releases it.
 void WaitForThread(ThreadId thread);
 
-// The calling thread's own search state, its block: set by each thread that searches
-// before it touches a board, and read wherever the search needs it, in a load or two.
-// Linux keeps the pointer in a thread-local variable. Windows keeps it in a slot of the
-// system's own per-thread block, read straight off the thread's environment block: the
-// compiler's thread-local variables are emulated there, a call for each use (bench
-// nodes/s 0.47x).
+// The calling thread's own search state, its block: set for a thread that searches
+// before its entry runs (StartThread), for the program's first thread once at start-up,
+// and read wherever the search needs it. Linux keeps the pointer in a thread-local
+// variable, read in one move off the segment register. Windows keeps it in the last of
+// the 64 slots that each thread's environment block holds itself, taken at start-up, and
+// reads it in a call that the compiler may make once in a function however much the
+// function stores, for the answer never changes on a thread: a search function then
+// pays one call (the compiler's own thread-local variables are emulated there, a call
+// for each use: bench nodes/s 0.47x; reading the slot inline, again after every store:
+// 0.93x).
 void SetThreadBlock(void* block);
 #if defined(_WIN32)
-extern unsigned ThreadBlockSlot;  // below 64: one of the slots the environment block holds itself
-inline void* ThreadBlock() {
-    void* block;
-    // The slot is an input in memory too, so that a read is never carried across a call
-    // that may have set the block.
-#if defined(__x86_64__)
-    asm("movq %%gs:0x1480(,%q1,8), %0" : "=r"(block) : "r"(ThreadBlockSlot), "m"(ThreadBlockSlot));
-#else
-    asm("movl %%fs:0xE10(,%1,4), %0" : "=r"(block) : "r"(ThreadBlockSlot), "m"(ThreadBlockSlot));
-#endif
-    return block;
-}
+[[gnu::const]] void* ThreadBlock();
 #else
 extern thread_local constinit void* ThreadBlockPointer;
 inline void* ThreadBlock() { return ThreadBlockPointer; }

@@ -22,15 +22,32 @@ void* ThreadEntry(void* entry) {
     return nullptr;
 }
 
-struct EntryWithArgument {
-    void (*entry)(void*);
+struct ThreadStart {
+    void (*entry)();
+    void (*entryWithArgument)(void*);
     void* argument;
+    void* block;
 };
-void* ThreadEntryWithArgument(void* start) {
-    const EntryWithArgument call = *static_cast<EntryWithArgument*>(start);
-    delete static_cast<EntryWithArgument*>(start);
-    call.entry(call.argument);
+void* StartedThread(void* start) {
+    const ThreadStart call = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    SetThreadBlock(call.block);
+    if (call.entry != nullptr)
+        call.entry();
+    else
+        call.entryWithArgument(call.argument);
     return nullptr;
+}
+
+ThreadId Start(const ThreadStart& start) {
+    if (ThreadStartRefused) return 0;
+    auto* copy = new ThreadStart(start);
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, StartedThread, copy) != 0) {
+        delete copy;
+        return 0;
+    }
+    return ThreadId(thread);
 }
 }  // namespace
 
@@ -45,15 +62,10 @@ ThreadId StartThread(void (*entry)()) {
     return ThreadId(thread);
 }
 
-ThreadId StartThread(void (*entry)(void*), void* argument) {
-    if (ThreadStartRefused) return 0;
-    auto* start = new EntryWithArgument{entry, argument};
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, ThreadEntryWithArgument, start) != 0) {
-        delete start;
-        return 0;
-    }
-    return ThreadId(thread);
+ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
+
+ThreadId StartThread(void (*entry)(void*), void* argument, void* block) {
+    return Start(ThreadStart{nullptr, entry, argument, block});
 }
 
 bool ThreadHasEnded(ThreadId thread) { return pthread_tryjoin_np(pthread_t(thread), nullptr) == 0; }

@@ -138,34 +138,72 @@ DWORD WINAPI ThreadEntry(LPVOID entry) {
     return 0;
 }
 
-struct EntryWithArgument {
-    void (*entry)(void*);
+struct ThreadStart {
+    void (*entry)();
+    void (*entryWithArgument)(void*);
     void* argument;
+    void* block;
 };
-DWORD WINAPI ThreadEntryWithArgument(LPVOID start) {
-    const EntryWithArgument call = *static_cast<EntryWithArgument*>(start);
-    delete static_cast<EntryWithArgument*>(start);
-    call.entry(call.argument);
+DWORD WINAPI StartedThread(LPVOID start) {
+    const ThreadStart call = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    SetThreadBlock(call.block);
+    if (call.entry != nullptr)
+        call.entry();
+    else
+        call.entryWithArgument(call.argument);
     return 0;
 }
 
-// The environment block holds the first 64 slots itself; later ones live elsewhere.
-constexpr DWORD EnvironmentBlockSlots = 64;
+ThreadId Start(const ThreadStart& start) {
+    if (ThreadStartRefused) return 0;
+    auto* copy = new ThreadStart(start);
+    const HANDLE thread = CreateThread(nullptr, 0, StartedThread, copy, 0, nullptr);
+    if (thread == nullptr) {
+        delete copy;
+        return 0;
+    }
+    return ThreadId(thread);
+}
+
+// The environment block holds slots 0 to 63 itself; the block takes the last of them.
+constexpr DWORD BlockSlot = 63;
+bool BlockSlotTaken = false;
+
+// Takes slot 63: the system gives the lowest free slot, so every slot up to it is taken
+// on the way and the others given back.
+void TakeBlockSlot() {
+    DWORD taken[BlockSlot];
+    int count = 0;
+    for (;;) {
+        const DWORD slot = TlsAlloc();
+        if (slot == BlockSlot) break;
+        if (slot > BlockSlot || slot == TLS_OUT_OF_INDEXES) {
+            std::fputs("kovrant: the last thread slot of the environment block is taken\n", stderr);
+            std::_Exit(1);
+        }
+        taken[count++] = slot;
+    }
+    while (count > 0) TlsFree(taken[--count]);
+    BlockSlotTaken = true;
+}
 }  // namespace
 
-unsigned ThreadBlockSlot = TLS_OUT_OF_INDEXES;
+// Out of line, so that the link-time optimiser keeps it a call its callers share.
+[[gnu::noinline]] void* ThreadBlock() {
+    void* block;
+#if defined(__x86_64__)
+    asm("movq %%gs:0x1678, %0" : "=r"(block));  // TlsSlots[63]: 0x1480 + 63 * 8
+#else
+    asm("movl %%fs:0xF0C, %0" : "=r"(block));  // TlsSlots[63]: 0xE10 + 63 * 4
+#endif
+    return block;
+}
 
 void SetThreadBlock(void* block) {
     // The first call comes from the program's start-up, before any other thread runs.
-    if (ThreadBlockSlot == TLS_OUT_OF_INDEXES) {
-        const DWORD slot = TlsAlloc();
-        if (slot >= EnvironmentBlockSlots) {
-            std::fputs("kovrant: no thread slot of the environment block is free\n", stderr);
-            std::_Exit(1);
-        }
-        ThreadBlockSlot = slot;
-    }
-    TlsSetValue(ThreadBlockSlot, block);
+    if (!BlockSlotTaken) TakeBlockSlot();
+    TlsSetValue(BlockSlot, block);
 }
 
 ThreadId StartThread(void (*entry)()) {
@@ -174,15 +212,10 @@ ThreadId StartThread(void (*entry)()) {
     return thread == nullptr ? 0 : ThreadId(thread);
 }
 
-ThreadId StartThread(void (*entry)(void*), void* argument) {
-    if (ThreadStartRefused) return 0;
-    auto* start = new EntryWithArgument{entry, argument};
-    const HANDLE thread = CreateThread(nullptr, 0, ThreadEntryWithArgument, start, 0, nullptr);
-    if (thread == nullptr) {
-        delete start;
-        return 0;
-    }
-    return ThreadId(thread);
+ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
+
+ThreadId StartThread(void (*entry)(void*), void* argument, void* block) {
+    return Start(ThreadStart{nullptr, entry, argument, block});
 }
 
 bool ThreadHasEnded(ThreadId thread) {

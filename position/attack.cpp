@@ -23,16 +23,17 @@ constexpr bool SlidesAlong(Piece cell) {
 // (a 0 cell off the board).
 template <Side Us, int Step>
 inline bool LineAttack(Square s, Square& t, Piece& cell) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     // A pawn attacks towards the side it moves: black pawns strike downwards.
     constexpr bool PawnStrikesHere = !StraightStep<Step> && (Us == White ? Step > 0 : Step < 0);
     t = Square(s + Step);
-    cell = Board[t];
+    cell = pos.board[t];
     if (cell == (S::Enemy | King)) return true;
     if (PawnStrikesHere && cell == S::EnemyPawn) return true;
     while (cell == Empty && OnBoard(t)) {
         t = Square(t + Step);
-        cell = Board[t];
+        cell = pos.board[t];
     }
     return SlidesAlong<Us, Step>(cell);
 }
@@ -47,11 +48,12 @@ inline bool AttackedAlong(Square s) {
 // An enemy knight a jump away from s; off-board cells hold 0 and never match.
 template <Side Us>
 inline bool KnightAttacks(Square s) {
+    PositionState& pos = ThisPosition();
     constexpr Piece TheirKnight = SideTraits<Us>::EnemyKnight;
-    return (Board[Square(s + 14)] == TheirKnight) | (Board[Square(s - 14)] == TheirKnight) |
-           (Board[Square(s + 18)] == TheirKnight) | (Board[Square(s - 18)] == TheirKnight) |
-           (Board[Square(s + 31)] == TheirKnight) | (Board[Square(s - 31)] == TheirKnight) |
-           (Board[Square(s + 33)] == TheirKnight) | (Board[Square(s - 33)] == TheirKnight);
+    return (pos.board[Square(s + 14)] == TheirKnight) | (pos.board[Square(s - 14)] == TheirKnight) |
+           (pos.board[Square(s + 18)] == TheirKnight) | (pos.board[Square(s - 18)] == TheirKnight) |
+           (pos.board[Square(s + 31)] == TheirKnight) | (pos.board[Square(s - 31)] == TheirKnight) |
+           (pos.board[Square(s + 33)] == TheirKnight) | (pos.board[Square(s - 33)] == TheirKnight);
 }
 
 template <Side Us>

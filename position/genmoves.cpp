@@ -15,15 +15,16 @@ enum class Kind { All, Captures, Quiets };
 // off-board cell never holds, so the captures need no 0x88 test.
 template <Side Us, Kind K, int Step>
 inline void AddStep(Square from, Move*& out) {
+    PositionState& pos = ThisPosition();
     const Square to = Square(from + Step);
     if constexpr (K == Kind::Captures) {
-        const Piece cell = Board[to];
+        const Piece cell = pos.board[to];
         if (cell & SideTraits<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
     } else if constexpr (K == Kind::Quiets) {
-        if (OnBoard(to) && Board[to] == Empty) *out++ = EncodeMove(from, to);
+        if (OnBoard(to) && pos.board[to] == Empty) *out++ = EncodeMove(from, to);
     } else {
         if (!OnBoard(to)) return;
-        const Piece cell = Board[to];
+        const Piece cell = pos.board[to];
         if (cell & SideTraits<Us>::Own) return;
         *out++ = EncodeMove(from, to, cell & TypeMask);
     }
@@ -31,17 +32,18 @@ inline void AddStep(Square from, Move*& out) {
 
 template <Side Us, Kind K, int Step>
 inline void AddRay(Square from, Move*& out) {
+    PositionState& pos = ThisPosition();
     if constexpr (K == Kind::Captures) {
         Square to = Square(from + Step);
-        while (OnBoard(to) && Board[to] == Empty) to = Square(to + Step);
-        const Piece cell = Board[to];  // 0 when the walk left the board
+        while (OnBoard(to) && pos.board[to] == Empty) to = Square(to + Step);
+        const Piece cell = pos.board[to];  // 0 when the walk left the board
         if (cell & SideTraits<Us>::Enemy) *out++ = EncodeMove(from, to, cell & TypeMask);
     } else if constexpr (K == Kind::Quiets) {
-        for (Square to = Square(from + Step); OnBoard(to) && Board[to] == Empty; to = Square(to + Step))
+        for (Square to = Square(from + Step); OnBoard(to) && pos.board[to] == Empty; to = Square(to + Step))
             *out++ = EncodeMove(from, to);
     } else {
         for (Square to = Square(from + Step); OnBoard(to); to = Square(to + Step)) {
-            const Piece cell = Board[to];
+            const Piece cell = pos.board[to];
             if (cell & SideTraits<Us>::Own) return;  // own piece: the ray ends, no move
             *out++ = EncodeMove(from, to, cell & TypeMask);
             if (cell != Empty) return;  // a capture ends the ray
@@ -80,15 +82,16 @@ inline void AddPromotions(Square from, Square to, unsigned captured, Move*& out)
 
 template <Side Us>
 inline void AddCastling(const PlyState& state, Move*& out) {
+    PositionState& pos = ThisPosition();
     // The rook's colour is not examined; the king passes the square its rook ends on.
     using S = SideTraits<Us>;
-    if ((state.castling & S::ShortRight) && Board[S::ShortRookEnd] == Empty && Board[S::ShortEnd] == Empty &&
-        TypeOf(Board[S::ShortCorner]) == Rook && !IsAttacked(Us, 0, S::KingHome) &&
-        !IsAttacked(Us, 0, S::ShortRookEnd) && !IsAttacked(Us, 0, S::ShortEnd))
+    if ((state.castling & S::ShortRight) && pos.board[S::ShortRookEnd] == Empty &&
+        pos.board[S::ShortEnd] == Empty && TypeOf(pos.board[S::ShortCorner]) == Rook &&
+        !IsAttacked(Us, 0, S::KingHome) && !IsAttacked(Us, 0, S::ShortRookEnd) && !IsAttacked(Us, 0, S::ShortEnd))
         *out++ = EncodeMove(S::KingHome, S::ShortEnd);
     // b1 / b8 must be empty but may be attacked: the king never crosses it.
-    if ((state.castling & S::LongRight) && Board[S::LongRookEnd] == Empty && Board[S::LongEnd] == Empty &&
-        Board[S::LongKnight] == Empty && TypeOf(Board[S::LongCorner]) == Rook &&
+    if ((state.castling & S::LongRight) && pos.board[S::LongRookEnd] == Empty && pos.board[S::LongEnd] == Empty &&
+        pos.board[S::LongKnight] == Empty && TypeOf(pos.board[S::LongCorner]) == Rook &&
         !IsAttacked(Us, 0, S::KingHome) && !IsAttacked(Us, 0, S::LongRookEnd) && !IsAttacked(Us, 0, S::LongEnd))
         *out++ = EncodeMove(S::KingHome, S::LongEnd);
 }
@@ -112,6 +115,7 @@ inline void AddPawnDiagonal(Square from, Square ep, Move*& out) {
 
 template <Side Us, Kind K>
 inline void AddPawnMoves(Square from, Square ep, Move*& out) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     constexpr int Forward = S::Forward;
     constexpr int LastRank = S::LastRank;
@@ -122,15 +126,15 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
     const Square ahead = Square(from + Forward);
     if constexpr (K == Kind::Captures) {
         // Only a promotion: the rank is known before the cell is read.
-        if (OnBoard(ahead) && RankIndex(ahead) == LastRank && Board[ahead] == Empty)
+        if (OnBoard(ahead) && RankIndex(ahead) == LastRank && pos.board[ahead] == Empty)
             AddPromotions(from, ahead, 0, out);
-    } else if (OnBoard(ahead) && Board[ahead] == Empty) {
+    } else if (OnBoard(ahead) && pos.board[ahead] == Empty) {
         if (RankIndex(ahead) == LastRank) {
             if constexpr (K == Kind::All) AddPromotions(from, ahead, 0, out);
         } else {
             *out++ = EncodeMove(from, ahead);
             const Square twoAhead = Square(ahead + Forward);
-            if (RankIndex(ahead) == S::DoubleStepRank && Board[twoAhead] == Empty)
+            if (RankIndex(ahead) == S::DoubleStepRank && pos.board[twoAhead] == Empty)
                 *out++ = EncodeMove(from, twoAhead);
         }
     }
@@ -139,11 +143,12 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
 // Writes from slot FirstSlot(ply) + start on; moveCount becomes start plus the moves written.
 template <Side Us, Kind K>
 void GenerateFor(std::uint8_t ply, int start) {
-    const PlyState& state = PlyStack[ply];
-    Move* const first = &MoveStack().moves[FirstSlot(ply)];
+    PositionState& pos = ThisPosition();
+    const PlyState& state = pos.plies[ply];
+    Move* const first = &pos.moves.moves[FirstSlot(ply)];
     Move* out = first + start;
-    ForEachPieceOf<SideTraits<Us>::Own>([&](const Square from) {
-        switch (TypeOf(Board[from])) {
+    ForEachPieceOf<SideTraits<Us>::Own>(pos.board, [&](const Square from) {
+        switch (TypeOf(pos.board[from])) {
             case King:
                 if constexpr (K != Kind::Captures)
                     if (from == SideTraits<Us>::KingHome) AddCastling<Us>(state, out);
@@ -160,7 +165,7 @@ void GenerateFor(std::uint8_t ply, int start) {
             default: break;
         }
     });
-    PlyStack[ply].moveCount = std::int32_t(out - first);
+    pos.plies[ply].moveCount = std::int32_t(out - first);
 }
 
 }  // namespace
@@ -175,7 +180,8 @@ void GenerateCaptures(std::uint8_t ply) {
 }
 
 void AddQuietMoves(std::uint8_t ply) {
-    const int start = PlyStack[ply].moveCount;
-    PlyStack[ply].side == White ? GenerateFor<White, Kind::Quiets>(ply, start)
-                                : GenerateFor<Black, Kind::Quiets>(ply, start);
+    PositionState& pos = ThisPosition();
+    const int start = pos.plies[ply].moveCount;
+    pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets>(ply, start)
+                                 : GenerateFor<Black, Kind::Quiets>(ply, start);
 }

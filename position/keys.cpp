@@ -40,10 +40,12 @@ void InitKeys() {
 }
 
 std::uint64_t ComputeKey(std::uint8_t ply) {
-    const PlyState& state = PlyStack[ply];
+    PositionState& pos = ThisPosition();
+    const PlyState& state = pos.plies[ply];
     std::uint64_t key = 0;
     for (int square = 0; square < 128; ++square)
-        if (OnBoard(square) && Board[square] != Empty) key ^= PieceKeys[PieceIndex(Board[square])][square];
+        if (OnBoard(square) && pos.board[square] != Empty)
+            key ^= PieceKeys[PieceIndex(pos.board[square])][square];
     if (state.castling & WhiteShort) key ^= CastleKeys[1];
     if (state.castling & WhiteLong) key ^= CastleKeys[2];
     if (state.castling & BlackShort) key ^= CastleKeys[3];
@@ -54,11 +56,12 @@ std::uint64_t ComputeKey(std::uint8_t ply) {
 }
 
 std::uint32_t ComputePawnKey() {
+    PositionState& pos = ThisPosition();
     std::uint32_t key = 0;
     for (int square = 0; square < 128; ++square) {
         if (!OnBoard(square)) continue;
-        if (Board[square] == WhitePawn) key ^= PawnKeys[1][square];
-        if (Board[square] == BlackPawn) key ^= PawnKeys[2][square];
+        if (pos.board[square] == WhitePawn) key ^= PawnKeys[1][square];
+        if (pos.board[square] == BlackPawn) key ^= PawnKeys[2][square];
     }
     return key;
 }

@@ -28,16 +28,17 @@ inline void DropRight(std::uint8_t& castling, std::uint64_t& key) {
 // squares; returns the key change (0 unless asked for).
 template <Side Us, bool WithKey>
 inline std::uint64_t MoveCastlingRook(Square from, Square to) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     if (!S::IsCastling(from, to)) return 0;
     const RookWalk rook = S::CastlingRook(to);
     std::uint64_t change = 0;
     if constexpr (WithKey) {
-        const int index = PieceIndex(Board[rook.corner]);
+        const int index = PieceIndex(pos.board[rook.corner]);
         change = PieceKeys[index][rook.corner] ^ PieceKeys[index][rook.end];
     }
-    Board[rook.end] = Board[rook.corner];
-    Board[rook.corner] = Empty;
+    pos.board[rook.end] = pos.board[rook.corner];
+    pos.board[rook.corner] = Empty;
     return change;
 }
 
@@ -50,23 +51,24 @@ inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
 
 template <Side Us>
 void UnmakeFor(Move move, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
-    const Piece moved = Board[to];
+    const Piece moved = pos.board[to];
     if (moved == (S::Own | King) && S::IsCastling(from, to)) {
         const RookWalk rook = S::CastlingRook(to);
-        Board[rook.corner] = Board[rook.end];
-        Board[rook.end] = Empty;
+        pos.board[rook.corner] = pos.board[rook.end];
+        pos.board[rook.end] = Empty;
     }
     unsigned restored = captured;
-    if (IsEnPassant(move, moved, PlyStack[ply].epSquare)) {
-        Board[S::Victim(to)] = S::EnemyPawn;
+    if (IsEnPassant(move, moved, pos.plies[ply].epSquare)) {
+        pos.board[S::Victim(to)] = S::EnemyPawn;
         restored = 0;
     }
-    Board[from] = promotion != 0 ? S::OwnPawn : moved;
-    Board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
+    pos.board[from] = promotion != 0 ? S::OwnPawn : moved;
+    pos.board[to] = restored != 0 ? Piece(S::Enemy | restored) : Empty;
 }
 
 // The legality test of a make whose mover was not in check, made neither by the king nor
@@ -90,14 +92,15 @@ inline bool CannotEvade(Square king, Square to) { return LineStep(king, to) == 0
 
 template <Side Us, MakeLevel Level>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
-    const PlyState& prev = PlyStack[ply];
-    PlyState& next = PlyStack[ply + 1];
+    const PlyState& prev = pos.plies[ply];
+    PlyState& next = pos.plies[ply + 1];
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
     const Square ep = prev.epSquare;
-    const Piece moved = Board[from];
+    const Piece moved = pos.board[from];
 
     next.side = S::Them;
     next.kingSquare[White] = prev.kingSquare[White];
@@ -126,10 +129,10 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     if constexpr (Level != MakeLevel::Leaf) {
         pawnKey = prev.pawnKey;
         if (captured != 0) {
-            const Piece victim = Board[to];
+            const Piece victim = pos.board[to];
             if constexpr (Level == MakeLevel::Full) {
                 if (victim == Empty)  // en passant: the victim stands behind the target
-                    key ^= PieceKeys[PieceIndex(Board[S::Victim(ep)])][S::Victim(ep)];
+                    key ^= PieceKeys[PieceIndex(pos.board[S::Victim(ep)])][S::Victim(ep)];
                 else
                     key ^= PieceKeys[PieceIndex(victim)][to];
             }
@@ -165,11 +168,11 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
             if constexpr (Level == MakeLevel::Full) {
                 // The neighbours of the target may be off-board cells, which hold 0.
                 if (to == Square(from + 2 * S::Forward) &&
-                    (Board[Square(to + 1)] == S::EnemyPawn || Board[Square(to - 1)] == S::EnemyPawn))
+                    (pos.board[Square(to + 1)] == S::EnemyPawn || pos.board[Square(to - 1)] == S::EnemyPawn))
                     next.epSquare = Square(from + S::Forward);
             }
             if (IsEnPassant(move, moved, ep)) {
-                Board[S::Victim(ep)] = Empty;
+                pos.board[S::Victim(ep)] = Empty;
                 if constexpr (Level != MakeLevel::Leaf) pawnKey ^= PawnKeys[S::EnemyPawnRow][S::Victim(ep)];
             }
             // A new queen is tracked when its side has none on the board; a second queen
@@ -195,11 +198,11 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
         if (promotion != 0) next.material[Us] += PieceValue[promotion] - PieceValue[Pawn];
     }
 
-    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
-    Board[from] = Empty;
+    pos.board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
+    pos.board[from] = Empty;
 
     if constexpr (Level == MakeLevel::Full) {
-        if (promotion != 0) key ^= PieceKeys[PieceIndex(Board[to])][to];
+        if (promotion != 0) key ^= PieceKeys[PieceIndex(pos.board[to])][to];
         next.key = key ^ EpKeys[next.epSquare];
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = pawnKey;
@@ -246,19 +249,20 @@ namespace {
 // 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
 template <Side Us>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
-    const PlyState& prev = PlyStack[ply];
+    const PlyState& prev = pos.plies[ply];
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned promotion = PromotionOf(move);
     const Square ep = prev.epSquare;
-    const Piece moved = Board[from];
+    const Piece moved = pos.board[from];
     const int index = PieceIndex(moved);
     std::uint64_t key = prev.key ^ PieceKeys[index][from] ^ EpKeys[ep] ^ SideKey;
     key ^= promotion == 0 ? PieceKeys[index][to] : PieceKeys[PieceIndex(Piece(S::Own | promotion))][to];
     if (CapturedOf(move) != 0) {
-        const Piece victim = Board[to];
+        const Piece victim = pos.board[to];
         if (victim == Empty)  // en passant: the victim stands behind the target
-            key ^= PieceKeys[PieceIndex(Board[S::Victim(ep)])][S::Victim(ep)];
+            key ^= PieceKeys[PieceIndex(pos.board[S::Victim(ep)])][S::Victim(ep)];
         else
             key ^= PieceKeys[PieceIndex(victim)][to];
     }
@@ -268,7 +272,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
         case King:
             if (S::IsCastling(from, to)) {
                 const RookWalk rook = S::CastlingRook(to);
-                const int rookIndex = PieceIndex(Board[rook.corner]);
+                const int rookIndex = PieceIndex(pos.board[rook.corner]);
                 key ^= PieceKeys[rookIndex][rook.corner] ^ PieceKeys[rookIndex][rook.end];
             }
             DropRight<S::ShortRight>(castling, key);
@@ -280,7 +284,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             break;
         case Pawn:
             if (to == Square(from + 2 * S::Forward) &&
-                (Board[Square(to + 1)] == S::EnemyPawn || Board[Square(to - 1)] == S::EnemyPawn))
+                (pos.board[Square(to + 1)] == S::EnemyPawn || pos.board[Square(to - 1)] == S::EnemyPawn))
                 epAfter = Square(from + S::Forward);
             break;
         default: break;
@@ -376,13 +380,14 @@ bool ChecksFrom(Square from, Square to, Square king) {
 
 template <Side Us>
 bool GivesCheckFor(Move move, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
-    const Square king = PlyStack[ply + 1].kingSquare[S::Them];
-    const Piece moved = Board[to];
+    const Square king = pos.plies[ply + 1].kingSquare[S::Them];
+    const Piece moved = pos.board[to];
     // Castling also moves a rook, en passant empties a second square.
     const bool castling = TypeOf(moved) == King && S::IsCastling(from, to);
-    if (castling || IsEnPassant(move, moved, PlyStack[ply].epSquare))
+    if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     return ChecksFrom<Us>(from, to, king);
 }
@@ -391,22 +396,23 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
 // 1.019x nodes/s, -1.2% instructions, against a make taken back)
 template <Side Us>
 MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
-    const PlyState& state = PlyStack[ply];
+    const PlyState& state = pos.plies[ply];
     const Square from = FromOf(move), to = ToOf(move);
-    const Piece moved = Board[from];
+    const Piece moved = pos.board[from];
     if (TypeOf(moved) == King || IsEnPassant(move, moved, state.epSquare)) return MoveProbe::Unsure;
-    const Piece victim = Board[to];
+    const Piece victim = pos.board[to];
     const unsigned promotion = PromotionOf(move);
-    Board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
-    Board[from] = Empty;
+    pos.board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
+    pos.board[from] = Empty;
     MoveProbe result = MoveProbe::Silent;
     if (ExposedThrough<Us>(state.kingSquare[Us], from))
         result = MoveProbe::Illegal;
     else if (ChecksFrom<Us>(from, to, state.kingSquare[S::Them]))
         result = MoveProbe::Unsure;
-    Board[from] = moved;
-    Board[to] = victim;
+    pos.board[from] = moved;
+    pos.board[to] = victim;
     return result;
 }
 
@@ -427,24 +433,26 @@ bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
 
 // Dropped before the ordering, not rejected by the makes: bench 1.034x nodes/s.
 void DropHopelessEvasions(std::uint8_t ply) {
-    PlyState& state = PlyStack[ply];
+    PositionState& pos = ThisPosition();
+    PlyState& state = pos.plies[ply];
     const Square king = state.kingSquare[state.side];
     const Square ep = state.epSquare;
     const std::uint64_t answers = CheckAnswerSquares(Side(state.side), king);
-    Move* const first = &MoveStack().moves[FirstSlot(ply)];
+    Move* const first = &pos.moves.moves[FirstSlot(ply)];
     Move* const end = first + state.moveCount;
     Move* out = first;
     for (const Move* m = first; m != end; ++m) {
         const Square from = FromOf(*m), to = ToOf(*m);
-        if (from == king || IsEnPassant(*m, Board[from], ep) || (answers & Bit64(to))) *out++ = *m;
+        if (from == king || IsEnPassant(*m, pos.board[from], ep) || (answers & Bit64(to))) *out++ = *m;
     }
     state.moveCount = std::int32_t(out - first);
 }
 
 void MakeNullMove(std::uint8_t ply) {
-    const PlyState& node = PlyStack[ply];
+    PositionState& pos = ThisPosition();
+    const PlyState& node = pos.plies[ply];
     CopyPlyState(ply, std::uint8_t(ply + 1));
-    PlyState& next = PlyStack[ply + 1];
+    PlyState& next = pos.plies[ply + 1];
     next.side = std::uint8_t(1 - node.side);
     next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
     next.epSquare = NoSquare;
@@ -456,8 +464,9 @@ void UnmakeMove(Move move, std::uint8_t ply) {
 }
 
 void CopyPlyState(std::uint8_t source, std::uint8_t target) {
-    const PlyState& from = PlyStack[source];
-    PlyState& to = PlyStack[target];
+    PositionState& pos = ThisPosition();
+    const PlyState& from = pos.plies[source];
+    PlyState& to = pos.plies[target];
     to.side = from.side;
     to.castling = from.castling;
     to.epSquare = from.epSquare;

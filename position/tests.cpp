@@ -15,24 +15,25 @@ std::uint64_t PerftNodes = 0;
 // Flattened: the make, unmake and generator calls of the loop are inlined into it
 // (perft 5 -7% instructions).
 [[gnu::flatten]] void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     const std::uint8_t next = std::uint8_t(ply + 1);
     CopyPlyState(ply, next);  // the capture list is generated for the same position one ply up
     GenerateMoves(ply);
     GenerateCaptures(next);
-    const std::int32_t captureCount = PlyStack[next].moveCount;
+    const std::int32_t captureCount = pos.plies[next].moveCount;
     std::int32_t tacticalCount = 0;
     const int first = FirstSlot(ply);
-    const int last = first + PlyStack[ply].moveCount;
+    const int last = first + pos.plies[ply].moveCount;
     if (depthLeft == 1) {
         const MoveGuard guard = GuardMoves(ply);  // one look for checks and pins per node
         for (int slot = first; slot < last; ++slot) {
-            const Move move = MoveStack().moves[slot];
+            const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
             if (IsLegalLeafMove(move, ply, guard)) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {
-            const Move move = MoveStack().moves[slot];
+            const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;
             if (MakeMove(move, ply)) {
                 Perft(std::uint8_t(depthLeft - 1), next);
@@ -73,12 +74,13 @@ void PrintBoard() {
 }
 
 void PerftCommand(int depth) {
+    PositionState& pos = ThisPosition();
     GenerateMoves(0);
     const int first = FirstSlot(0);
-    const int last = first + PlyStack[0].moveCount;
+    const int last = first + pos.plies[0].moveCount;
     std::uint64_t total = 0;
     for (int slot = first; slot < last; ++slot) {
-        const Move move = MoveStack().moves[slot];
+        const Move move = pos.moves.moves[slot];
         if (!MakeMove(move, 0)) continue;
         PerftNodes = 1;
         if (depth > 1) {

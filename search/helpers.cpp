@@ -51,7 +51,6 @@ void HelperSearch(int index) {
 
 void HelperMain(void* argument) {
     const int index = int(reinterpret_cast<std::intptr_t>(argument));
-    SetThreadBlock(HelperStates[index]);
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(PoolMutex);
     for (;;) {
@@ -78,7 +77,7 @@ void SetThreads(std::int32_t threads) {
         }
         HelperStates[i] = state;
         const ThreadId id =
-            state == nullptr ? 0 : StartThread(HelperMain, reinterpret_cast<void*>(std::intptr_t(i)));
+            state == nullptr ? 0 : StartThread(HelperMain, reinterpret_cast<void*>(std::intptr_t(i)), state);
         if (id == 0) {
             delete state;
             HelperStates[i] = nullptr;

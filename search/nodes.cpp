@@ -167,7 +167,8 @@ inline bool DropsAfterMake(MoveFate fate, bool givesCheck) {
 }
 
 bool IsRepetition(std::uint8_t ply) {
-    const PlyState& node = PlyStack[ply];
+    PositionState& pos = ThisPosition();
+    const PlyState& node = pos.plies[ply];
     const std::uint64_t key = node.key;
     // No position before the last capture or pawn move can recur: the look-back ends
     // halfMoves plies back, on the plies and then in the history, whose newest key is
@@ -175,7 +176,7 @@ bool IsRepetition(std::uint8_t ply) {
     const int reach = node.halfMoves;
     int seen = 0;
     for (int i = ply - 1; i >= std::max(1, ply - reach); --i)
-        if (PlyStack[i].key == key && ++seen >= 2) return true;
+        if (pos.plies[i].key == key && ++seen >= 2) return true;
     for (int i = GameHistory.count; i >= std::max(1, GameHistory.count - (reach - ply)); --i)
         if (GameHistory.keys[i] == key && ++seen >= 2) return true;
     return false;
@@ -185,12 +186,13 @@ namespace {
 
 // The side to move at ply is in check without a legal move. Rewrites ply's move list.
 [[gnu::cold]] bool IsCheckmated(std::uint8_t ply) {
-    const PlyState& node = PlyStack[ply];
+    PositionState& pos = ThisPosition();
+    const PlyState& node = pos.plies[ply];
     if (!node.inCheck) return false;
     GenerateMoves(ply);
     const int first = FirstSlot(ply);
     for (int slot = first; slot < first + node.moveCount; ++slot) {
-        const Move m = MoveStack().moves[slot];
+        const Move m = pos.moves.moves[slot];
         if (MakeMove(m, ply, true)) {
             UnmakeMove(m, ply);
             return false;
@@ -205,6 +207,7 @@ inline std::int32_t ClockDrawScore(std::uint8_t ply) { return IsCheckmated(ply) 
 }  // namespace
 
 std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     const bool nullWindow = beta - alpha == 1;
 
     // 1. Node poll
@@ -212,7 +215,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     // The last ply with a move list evaluates instead of generating.
     if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
 
-    PlyState& node = PlyStack[ply];
+    PlyState& node = pos.plies[ply];
     // 2-3. Stand pat, unless in check
     std::int32_t best = -Infinity;
     std::int32_t deltaBase = NoFutilityBase;
@@ -245,7 +248,7 @@ std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
         if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
         // The child's stand pat reads it; with the alpha-beta fetches, bench 1.02x-1.07x nodes/s.
-        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+        PrefetchPawnEntry(pos.plies[ply + 1].pawnKey);
 
         // 5.3 Delta pruning of the moves the board could not judge
         const bool givesCheck = InCheckAfterMove(m, ply);
@@ -344,10 +347,11 @@ inline void PrefetchNextMovesSlot(const MovePicker& picker, std::uint8_t ply) {
 // 7.4 The child of a move just made probes the table, or at the horizon evaluates: its
 // slot is fetched at once (bench 1.02x-1.07x nodes/s).
 inline void PrefetchChildsSlot(std::uint8_t depth, std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     if (depth > 1)
-        PrefetchEntry(PlyStack[ply + 1].key);
+        PrefetchEntry(pos.plies[ply + 1].key);
     else
-        PrefetchPawnEntry(PlyStack[ply + 1].pawnKey);
+        PrefetchPawnEntry(pos.plies[ply + 1].pawnKey);
 }
 
 // 7.5 A move searched one ply deeper: under a mate threat, a recapture, a check, a
@@ -392,9 +396,10 @@ inline std::int32_t SearchMadeMove(std::int32_t alpha, std::int32_t beta, int ne
 // 9. The best move becomes a killer; a quiet one that cut off earns a history hit, and
 // every move tried before it a try.
 inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int first, int bestPosition) {
+    PositionState& pos = ThisPosition();
     AddKiller(bestMove, ply);
     if (cutOff && IsQuiet(bestMove)) {
-        for (int k = first; k < bestPosition; ++k) AddHistoryTry(MoveStack().moves[MoveStack().orderIndex[k]]);
+        for (int k = first; k < bestPosition; ++k) AddHistoryTry(pos.moves.moves[pos.moves.orderIndex[k]]);
         AddHistoryHit(bestMove);
     }
 }
@@ -560,12 +565,13 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
 }
 
 int PrepareRootList(std::mt19937& generator) {
+    PositionState& pos = ThisPosition();
     SearchThreadState& t = ThisThread();
-    PlyState& root = PlyStack[0];
+    PlyState& root = pos.plies[0];
     GenerateMoves(0);
     int legalCount = 0;
     for (int i = 1; i <= root.moveCount; ++i) {
-        const Move m = MoveStack().moves[FirstSlot(0) + i - 1];
+        const Move m = pos.moves.moves[FirstSlot(0) + i - 1];
         t.rootOrder[i] = i;
         t.rootScores[i] = IllegalRootScore;
         if (MakeMove(m, 0)) {
@@ -584,13 +590,14 @@ int PrepareRootList(std::mt19937& generator) {
 }
 
 std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
+    PositionState& pos = ThisPosition();
     // 1. The root counts itself but does not poll
     SearchThreadState& t = ThisThread();
     ++t.nodes;
     std::int32_t best = -Infinity;
     int legalCount = 0;
     Move bestMove = NoMove;
-    PlyState& root = PlyStack[ply];
+    PlyState& root = pos.plies[ply];
     root.hashBound = UpperBound;
     PvLine local;
 
@@ -598,7 +605,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
     const int count = root.moveCount;
     for (int i = 1; i <= count; ++i) {
         if (t.rootExcludedCount != 0 && t.rootExcluded[t.rootOrder[i]]) continue;
-        const Move m = MoveStack().moves[t.rootOrder[i]];
+        const Move m = pos.moves.moves[t.rootOrder[i]];
         if (!MakeMove(m, ply, root.inCheck)) {
             t.rootScores[i] = -Infinity;
             continue;
@@ -646,6 +653,7 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
 }
 
 int SearchRootLines(std::uint8_t depth, int lines) {
+    PositionState& pos = ThisPosition();
     SearchThreadState& t = ThisThread();
     t.severalLines = true;
     int done = 0;
@@ -658,8 +666,8 @@ int SearchRootLines(std::uint8_t depth, int lines) {
         // Its move sits out the later passes, keeping the score this pass gave it, so
         // that the next iteration sorts the taken moves by their own scores.
         const Move m = Move(slot.line.words[slot.line.words[0]]);
-        for (int i = 1; i <= PlyStack[0].moveCount; ++i) {
-            if (MoveStack().moves[t.rootOrder[i]] == m) {
+        for (int i = 1; i <= pos.plies[0].moveCount; ++i) {
+            if (pos.moves.moves[t.rootOrder[i]] == m) {
                 t.rootExcluded[t.rootOrder[i]] = true;
                 ++t.rootExcludedCount;
                 break;

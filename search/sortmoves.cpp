@@ -99,8 +99,9 @@ inline std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* sc
 
 // Writes count sorted keys into ply's slots from k on, as move slots and scores.
 inline void UnpackKeys(const std::uint32_t* sorted, int count, int first, int k) {
-    std::int32_t* const index = MoveStack().orderIndex + k;
-    std::int32_t* const score = MoveStack().orderScore + k;
+    PositionState& pos = ThisPosition();
+    std::int32_t* const index = pos.moves.orderIndex + k;
+    std::int32_t* const score = pos.moves.orderScore + k;
     for (int i = 0; i < count; ++i) {
         index[i] = first + std::int32_t(OffsetMask - (sorted[i] & OffsetMask));
         score[i] = std::int32_t(sorted[i] >> OffsetBits);
@@ -130,29 +131,31 @@ void HalveIfFullAndRate(int index) {
 }  // namespace
 
 void OrderMoves(std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
-    const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
-    MoveStack().orderScore[first + count] = SentinelScore;
+    const int count = pos.plies[ply].moveCount;
+    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
+    pos.moves.orderScore[first + count] = SentinelScore;
     // keys[i] = score << OffsetBits | (OffsetMask - i): unique, and in descending key
     // order exactly the stable order by score, so any sort of the keys gives it.
     std::uint32_t keys[SlotsPerPly + 1];
     std::uint32_t scratch[SlotsPerPly + 1];
-    PackKeys(MoveStack().moves + first, count, bands, keys);
+    PackKeys(pos.moves.moves + first, count, bands, keys);
     UnpackKeys(SortKeys(keys, count, scratch), count, first, first);
     t.listOrdered[ply] = true;
 }
 
 void ScoreMoves(std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
     SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
-    const int count = PlyStack[ply].moveCount;
-    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
-    MoveStack().orderScore[first + count] = SentinelScore;
+    const int count = pos.plies[ply].moveCount;
+    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
+    pos.moves.orderScore[first + count] = SentinelScore;
     // Until picked, a slot's orderScore holds the key of a move not yet placed.
-    PackKeys(MoveStack().moves + first, count, bands,
-             reinterpret_cast<std::uint32_t*>(MoveStack().orderScore + first));
+    PackKeys(pos.moves.moves + first, count, bands,
+             reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + first));
     t.listOrdered[ply] = false;
 }
 
@@ -167,15 +170,16 @@ int OpenHistoryFrame() {
 // The quiet moves appended from slot from on, scored with the history as it was when
 // frame opened (and ply's killers, which only ply's own node changes).
 void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
+    PositionState& pos = ThisPosition();
     SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
-    const int end = first + PlyStack[ply].moveCount;
+    const int end = first + pos.plies[ply].moveCount;
     const std::int32_t* const ratios =
         t.frameCopyOf[frame] < 0 ? t.historyRatios : t.frameCopies[t.frameCopyOf[frame]];
-    const MoveBands bands{PlyStack[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
-    MoveStack().orderScore[end] = SentinelScore;
-    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack().orderScore + from);
-    PackKeys(MoveStack().moves + from, end - from, bands, keys, from - first);
+    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
+    pos.moves.orderScore[end] = SentinelScore;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + from);
+    PackKeys(pos.moves.moves + from, end - from, bands, keys, from - first);
     t.listOrdered[ply] = false;
 }
 
@@ -190,7 +194,8 @@ void CloseHistoryFrame() {
 // The captures searched before the rest is generated: bench 1.027x nodes/s, 3.9% fewer
 // instructions.
 void StartPicker(MovePicker& picker, std::uint8_t ply) {
-    const Move hashMove = PlyStack[ply].hashMove;
+    PositionState& pos = ThisPosition();
+    const Move hashMove = pos.plies[ply].hashMove;
     picker.ply = ply;
     picker.quietsPending = hashMove == NoMove || IsTactical(hashMove);
     if (picker.quietsPending) {
@@ -201,7 +206,7 @@ void StartPicker(MovePicker& picker, std::uint8_t ply) {
     }
     ScoreMoves(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
     picker.next = FirstSlot(ply);
-    picker.last = picker.next + PlyStack[ply].moveCount - 1;
+    picker.last = picker.next + pos.plies[ply].moveCount - 1;
 }
 
 void StartQuiescencePicker(MovePicker& picker, std::uint8_t ply) {
@@ -235,9 +240,10 @@ bool NextStage(MovePicker& picker) {
 // Picking as the node goes instead of sorting first: bench 1.036x nodes/s, 1.4% fewer
 // instructions.
 void PlaceMove(std::uint8_t ply, int k) {
+    PositionState& pos = ThisPosition();
     const int first = FirstSlot(ply);
-    const int end = first + PlyStack[ply].moveCount;
-    auto* const keys = reinterpret_cast<std::uint32_t*>(MoveStack().orderScore);
+    const int end = first + pos.plies[ply].moveCount;
+    auto* const keys = reinterpret_cast<std::uint32_t*>(pos.moves.orderScore);
     if (k - first < SelectedPicks) {
         int best = k;
         for (int j = k + 1; j < end; ++j)

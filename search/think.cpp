@@ -72,8 +72,7 @@ void BeginSearch() {
 }
 
 void SearchThread() {
-    // 1-3. Clock, generation, time budget, counters and ordering, on the loop's position
-    SetThreadBlock(&LoopThreadState);
+    // 1-3. Clock, generation, time budget, counters and ordering
     BeginSearch();
 
     // 4. Root list: legal moves first, in random order; the helpers start on theirs
@@ -164,7 +163,8 @@ void GoCommand() {
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
-    SearchThreadId = StartThread(SearchThread);
+    // The search thread works on the loop's block, the loop waiting meanwhile.
+    SearchThreadId = StartThread(SearchThread, &LoopThreadState);
     if (SearchThreadId != 0) return;
     // Without a thread the search runs here, and GO still gets its bestmove. A ponder
     // search is searched as after PONDERHIT, an infinite one as a normal one, and one
