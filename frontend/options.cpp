@@ -33,7 +33,8 @@ const OptionRow OptionTable[] = {
      .setCheck = SetLimitStrength},
     {.name = "UCI_Elo", .type = OptionType::Spin, .byDefault = DefaultElo, .min = MinElo, .max = MaxElo,
      .setSpin = SetElo},
-    {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxThreads, .setSpin = SetThreads},
+    {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxThreads,
+     .stopsSearch = true, .setSpin = SetThreads},
 };
 // clang-format on
 const int OptionCount = int(std::size(OptionTable));

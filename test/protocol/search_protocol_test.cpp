@@ -445,6 +445,27 @@ TEST(Search, PositionDuringASearchWaitsForItsAnswer) {
     Quit(engine);
 }
 
+// The pool is rebuilt only with no search running: Threads during a search ends it as
+// STOP would, its bestmove first, on one thread and on several.
+TEST(Search, ThreadsDuringASearchAnswersItFirst) {
+    for (const char* threads : {"1", "3"}) {
+        EngineProcess engine;
+        engine.Send(std::string("setoption name Threads value ") + threads);
+        engine.Send("position startpos");
+        engine.Send("go infinite");
+        ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
+        engine.Send("setoption name Threads value 2");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
+        EXPECT_EQ(StartMoves.count(ParseBestmove(engine.LastMatch()).move), 1u) << engine.LastMatch();
+        engine.Send("isready");
+        ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+        engine.Send("go depth 4");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
+        EXPECT_EQ(StartMoves.count(ParseBestmove(engine.LastMatch()).move), 1u) << engine.LastMatch();
+        Quit(engine);
+    }
+}
+
 TEST(Search, StopRightAfterGoStillNamesALegalMove) {
     EngineProcess engine;
     engine.Send("position startpos");
