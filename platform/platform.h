@@ -1,6 +1,6 @@
 // platform/platform.h: everything that differs between the Linux and the Windows builds.
 // Each function is defined once per system, in posix.cpp and posix_threads.cpp or in
-// win32.cpp (but for the one inline helper both share); no other file asks which system
+// win32.cpp (but for the inline helpers both share); no other file asks which system
 // it is built for.
 #pragma once
 #include <cstddef>
@@ -59,6 +59,24 @@ ThreadId StartThread(void (*entry)());
 // entry runs; an entry may take an argument (a helper its number).
 ThreadId StartThread(void (*entry)(), void* block);
 ThreadId StartThread(void (*entry)(void*), void* argument, void* block);
+// What a thread started for a search runs, handed to it from the free store: its block is
+// set, then its entry runs; the record is freed first.
+struct ThreadStart {
+    void (*entry)();
+    void (*entryWithArgument)(void*);
+    void* argument;
+    void* block;
+};
+void SetThreadBlock(void* block);
+inline void RunThreadStart(void* start) {
+    const ThreadStart call = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    SetThreadBlock(call.block);
+    if (call.entry != nullptr)
+        call.entry();
+    else
+        call.entryWithArgument(call.argument);
+}
 // True once the thread has ended; an ended thread's resources are released here or
 // by WaitForThread, after which the id is no longer valid.
 bool ThreadHasEnded(ThreadId thread);

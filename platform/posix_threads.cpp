@@ -22,20 +22,8 @@ void* ThreadEntry(void* entry) {
     return nullptr;
 }
 
-struct ThreadStart {
-    void (*entry)();
-    void (*entryWithArgument)(void*);
-    void* argument;
-    void* block;
-};
 void* StartedThread(void* start) {
-    const ThreadStart call = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    SetThreadBlock(call.block);
-    if (call.entry != nullptr)
-        call.entry();
-    else
-        call.entryWithArgument(call.argument);
+    RunThreadStart(start);
     return nullptr;
 }
 

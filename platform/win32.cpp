@@ -138,20 +138,8 @@ DWORD WINAPI ThreadEntry(LPVOID entry) {
     return 0;
 }
 
-struct ThreadStart {
-    void (*entry)();
-    void (*entryWithArgument)(void*);
-    void* argument;
-    void* block;
-};
 DWORD WINAPI StartedThread(LPVOID start) {
-    const ThreadStart call = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    SetThreadBlock(call.block);
-    if (call.entry != nullptr)
-        call.entry();
-    else
-        call.entryWithArgument(call.argument);
+    RunThreadStart(start);
     return 0;
 }
 
