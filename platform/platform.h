@@ -59,24 +59,6 @@ ThreadId StartThread(void (*entry)());
 // entry runs; an entry may take an argument (a helper its number).
 ThreadId StartThread(void (*entry)(), void* block);
 ThreadId StartThread(void (*entry)(void*), void* argument, void* block);
-// What a thread started for a search runs, handed to it from the free store: its block is
-// set, then its entry runs; the record is freed first.
-struct ThreadStart {
-    void (*entry)();
-    void (*entryWithArgument)(void*);
-    void* argument;
-    void* block;
-};
-void SetThreadBlock(void* block);
-inline void RunThreadStart(void* start) {
-    const ThreadStart call = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    SetThreadBlock(call.block);
-    if (call.entry != nullptr)
-        call.entry();
-    else
-        call.entryWithArgument(call.argument);
-}
 // True once the thread has ended; an ended thread's resources are released here or
 // by WaitForThread, after which the id is no longer valid.
 bool ThreadHasEnded(ThreadId thread);
@@ -100,6 +82,24 @@ void SetThreadBlock(void* block);
 extern thread_local constinit void* ThreadBlockPointer;
 inline void* ThreadBlock() { return ThreadBlockPointer; }
 #endif
+
+// What a thread started for a search runs, handed to it from the free store: its block is
+// set, then its entry runs; the record is freed first.
+struct ThreadStart {
+    void (*entry)();
+    void (*entryWithArgument)(void*);
+    void* argument;
+    void* block;
+};
+inline void RunThreadStart(void* start) {
+    const ThreadStart call = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    SetThreadBlock(call.block);
+    if (call.entry != nullptr)
+        call.entry();
+    else
+        call.entryWithArgument(call.argument);
+}
 
 // The command loop's pause after reading a line while a search thread still runs.
 void PauseWhileSearching();
