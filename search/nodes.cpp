@@ -327,7 +327,7 @@ inline Move DeepenForHashMove(std::int32_t alpha, std::int32_t beta, std::uint8_
     const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
     local.words[0] = 0;
     const std::int32_t r = AlphaBeta(alpha, beta, shallower, ply, nullAllowed, local);
-    if (r <= alpha) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
+    if (r <= alpha && !Stopped()) AlphaBeta(-Infinity, beta, shallower, ply, nullAllowed, local);
     return local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
 }
 
@@ -447,8 +447,14 @@ std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
-    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow)
+    // A stop met there ends the node at once: whatever it would search now counts for
+    // nothing, and at full windows each level's deepening and first move would search
+    // again what the stop cut short, twice as much a ply (a stop at depth 30 of an ending
+    // was answered minutes later).
+    if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow) {
         node.hashMove = DeepenForHashMove(alpha, beta, depth, ply, nullAllowed, local);
+        if (Stopped()) return alpha;
+    }
 
     // 7. Move loop: the picker's moves, the captures and promotions first without a
     // quiet hash move
