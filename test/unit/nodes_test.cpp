@@ -263,6 +263,34 @@ TEST_F(Nodes, SearchUnderARaisedStopFlagWritesNoEntry) {
     }
 }
 
+// Once the stop is raised, a node goes down one line at most before it returns, at full
+// windows too, where the internal deepening searches: the nodes it visits grow with its
+// depth, not with a power of it, so that a stop that meets the principal variation of a
+// deep iteration (endings reach depth 30 and more) is still answered at once.
+TEST_F(Nodes, SearchUnderARaisedStopFlagVisitsAboutOneLine) {
+    struct Case {
+        const char* fen;
+        std::uint8_t depth;
+        bool fullWindow;
+    };
+    for (const Case c :
+         {Case{StartFen, 12, true}, Case{StartFen, 20, true}, Case{StartFen, 20, false},
+          Case{"7k/8/8/8/8/8/8/K7 w - - 0 1", 12, true}, Case{"7k/8/8/8/8/8/8/K7 w - - 0 1", 20, true},
+          Case{"7k/8/8/8/8/8/8/K7 w - - 0 1", 20, false}, Case{"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", 20, true}}) {
+        ClearTables();
+        LoadAt(c.fen, 1);
+        StopFlag.store(true);
+        ThisThread().nodes = 0;
+        PvLine line{};
+        if (c.fullWindow)
+            AlphaBeta(-Infinity, Infinity, c.depth, 1, true, line);
+        else
+            AlphaBeta(-1, 0, c.depth, 1, true, line);
+        EXPECT_LE(ThisThread().nodes, 50 * c.depth)
+            << c.fen << " depth " << int(c.depth) << (c.fullWindow ? " full window" : " null window");
+    }
+}
+
 TEST_F(Nodes, SearchStoppedAtAFixedNodeCountStoresNothingForTheNodesItLeft) {
     // The time limit is spent, so the first look at the clock, at the 1024th node,
     // raises the stop: the node the search began at, still open then, stores nothing.
