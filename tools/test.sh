@@ -19,7 +19,8 @@
 #                one plays a short refereed game from there
 #   asan-ubsan   AddressSanitizer and UndefinedBehaviorSanitizer: unit, protocol, stress
 #   tsan         ThreadSanitizer: unit, protocol, stress (without the single-threaded
-#                deep counts labelled slow)
+#                deep counts labelled slow), then protocol and stress again with every
+#                engine the tests start searching on four threads
 #   fuzz         the three libFuzzer targets at once, for a bounded time each
 #
 # The run ends with the stages' durations, a line for each failed stage saying why, and
@@ -401,7 +402,8 @@ stage_builds_agree() {
 }
 
 stage_asan_ubsan() {
-    configure_and_build asan-ubsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
+    configure_and_build asan-ubsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS" \
+        -DKOVRANT_STRESS_THREADS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs asan-ubsan)
     rm -rf "$logs" && mkdir -p "$logs"
     ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1" \
@@ -411,7 +413,8 @@ stage_asan_ubsan() {
 }
 
 stage_tsan() {
-    configure_and_build tsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS"
+    configure_and_build tsan OFF -DKOVRANT_STRESS_SEQUENCES="$SANITIZER_STRESS" \
+        -DKOVRANT_STRESS_THREADS_SEQUENCES="$SANITIZER_STRESS"
     logs=$(sanitizer_logs tsan)
     rm -rf "$logs" && mkdir -p "$logs"
     # Newer kernels randomise mappings beyond what this ThreadSanitizer knows; without
@@ -422,6 +425,12 @@ stage_tsan() {
     # nothing to look at there, and they cost it minutes. Every other test runs.
     TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
         run_ctest "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(unit|protocol|stress)$' -LE '^slow$'
+    # Again with helpers in every engine: the protocol harness and the stress test set
+    # Threads 4 first (stress_threads has its own eight already). The tests that hold for
+    # one thread only skip themselves.
+    KOVRANT_TEST_THREADS=4 TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
+        run_ctest "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(protocol|stress)$' -LE '^slow$' \
+        -E '^stress_threads$'
     check_sanitizer_logs tsan
 }
 

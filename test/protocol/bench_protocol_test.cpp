@@ -86,3 +86,35 @@ TEST(SlowBench, NodeTotalIsTheSignatureWhateverCameBefore) {
     EXPECT_EQ(engine.WaitForExit(10s), 0);
     EXPECT_EQ(engine.StandardError(), "");
 }
+
+// bench searches on one thread whatever Threads says: set before it, and after a search
+// of several threads and a pool started afresh, it counts the same total. Its first
+// position answers within seconds on any build, so a bench that hangs fails before long.
+TEST(SlowBench, NodeTotalIsTheSignatureWhateverThreadsSays) {
+    const std::string signature = SignatureFromFile();
+    ASSERT_FALSE(signature.empty()) << "no signature in " << KOVRANT_BENCH_SIGNATURE_FILE;
+    const std::vector<std::vector<std::string>> setups = {
+        {"setoption name Threads value 4"},
+        {"setoption name Threads value 4", "position startpos", "go depth 5", "setoption name Threads value 3"},
+    };
+    for (const std::vector<std::string>& setup : setups) {
+        EngineProcess engine;
+        for (const std::string& command : setup) {
+            engine.Send(command);
+            if (command.rfind("go ", 0) == 0) {
+                ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 30s)) << engine.Transcript();
+            }
+        }
+        engine.Send("bench");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 120s)) << setup.back() << "\n" << engine.Transcript();
+        ASSERT_TRUE(engine.WaitForPrefix("Nodes searched: ", BenchTimeout)) << engine.Transcript();
+        EXPECT_EQ(engine.LastMatch(), "Nodes searched: " + signature) << setup.back();
+        // The pool searches again afterwards.
+        engine.Send("go depth 4");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 30s)) << engine.Transcript();
+        EXPECT_NE(engine.LastMatch(), "bestmove 0000");
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(10s), 0);
+        EXPECT_EQ(engine.StandardError(), "");
+    }
+}

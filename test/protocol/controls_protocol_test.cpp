@@ -79,12 +79,48 @@ const std::set<std::string> StartMoves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3"
 constexpr const char* MateInTwo = "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1";
 constexpr const char* MateInThree = "1k6/8/8/2K5/8/8/8/7R w - - 0 1";
 
+// Every line with a node count: the best-line reports and the speed reports.
+const std::regex NodeCount(
+    R"(info (depth [1-9][0-9]* (multipv [1-9][0-9]* )?)?nodes ([0-9]+) time ([0-9]+) nps ([0-9]+)( .*)?)");
+struct Count {
+    bool speedReport;  // an "info nodes" line
+    long long nodes, time, nps;
+    std::string line;
+};
+std::vector<Count> Counts(const std::vector<std::string>& lines) {
+    std::vector<Count> out;
+    std::smatch m;
+    for (const std::string& line : lines)
+        if (std::regex_match(line, m, NodeCount))
+            out.push_back(Count{!m[1].matched, std::stoll(m[3]), std::stoll(m[4]), std::stoll(m[5]), line});
+    return out;
+}
+
+std::size_t CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::size_t(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// The answer from the start position is legal, its ponder move too: the engine's own
+// POSITION refuses an illegal move with a diagnostic and ends with status 1.
+void ExpectLegalFromTheStart(EngineProcess& engine, const std::string& bestmoveLine) {
+    const std::string move = BestmoveOf(bestmoveLine);
+    EXPECT_EQ(StartMoves.count(move), 1u) << bestmoveLine << "\n" << engine.Transcript();
+    const std::size_t ponder = bestmoveLine.find(" ponder ");
+    if (ponder == std::string::npos) return;
+    engine.Send("position startpos moves " + move + " " + bestmoveLine.substr(ponder + 8));
+    engine.Send("isready");
+    EXPECT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+    EXPECT_EQ(engine.StandardError(), "") << bestmoveLine;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // go nodes
 
 TEST(Controls, GoNodesAnswersOnceTheCountIsReached) {
+    if (EngineThreads() > 1) GTEST_SKIP() << "helpers search on between the search thread's looks at the count";
     for (const long long limit : {3000LL, 20000LL, 150000LL}) {
         EngineProcess engine;
         std::vector<std::string> lines;
@@ -596,4 +632,227 @@ TEST(SlowControls, BenchIsUnchangedAfterTheLimitWasOnAndOff) {
     EXPECT_EQ(engine.LastMatch(), "Nodes searched: " + signature);
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Threads: helpers search beside the search thread; the controller sees one search
+
+// A command that reaches a search of four threads: the search answers once, or not at
+// all when the process ends, and nothing follows its answer but what later commands ask.
+struct ThreadedCommand {
+    const char* name;
+    const char* go;
+    const char* command;  // sent once the search has reported depth 2; "" ends the input
+    int answers;          // bestmove lines that follow
+    bool answersFirst;    // the command waits for the answer: an ISREADY sent after it is answered after it
+    bool ends;            // the process ends, with status 0
+};
+
+class DuringAThreadedSearch : public ::testing::TestWithParam<ThreadedCommand> {};
+
+TEST_P(DuringAThreadedSearch, TheSearchAnswersOnceWithALegalMove) {
+    const ThreadedCommand& c = GetParam();
+    EngineProcess engine;
+    engine.Send("setoption name Threads value 4");
+    engine.Send("position startpos");
+    engine.Send(c.go);
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
+    if (*c.command == '\0') {
+        engine.CloseInput();
+    } else {
+        engine.Send(c.command);
+        if (c.answersFirst) engine.Send("isready");
+    }
+    for (int k = 0; k < c.answers; ++k)
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << k << "\n" << engine.Transcript();
+    const std::string answer = engine.LastMatch();
+    if (c.ends) {
+        EXPECT_EQ(engine.WaitForExit(Answer), 0) << engine.Transcript();
+        const std::vector<std::string> lines = engine.Lines();
+        EXPECT_EQ(CountPrefix(lines, "bestmove "), std::size_t(c.answers)) << engine.Transcript();
+        if (c.answers > 0) {
+            EXPECT_EQ(lines.back(), answer) << engine.Transcript();
+            EXPECT_EQ(StartMoves.count(BestmoveOf(answer)), 1u) << answer;
+        }
+        EXPECT_EQ(engine.StandardError(), "");
+        return;
+    }
+    if (c.answersFirst) {
+        ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+    }
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+    const std::vector<std::string> lines = engine.Lines();
+    EXPECT_EQ(CountPrefix(lines, "bestmove "), std::size_t(c.answers)) << engine.Transcript();
+    const auto last = std::find(lines.rbegin(), lines.rend(), answer);
+    ASSERT_NE(last, lines.rend());
+    for (auto after = lines.rbegin(); after != last; ++after)
+        EXPECT_EQ(*after, "readyok") << "after the answer\n" << engine.Transcript();
+    EXPECT_EQ(last - lines.rbegin(), c.answersFirst ? 2 : 1) << engine.Transcript();
+    ExpectLegalFromTheStart(engine, answer);
+    // The engine searches on, with the threads it has now.
+    std::vector<std::string> later;
+    ExpectLegalFromTheStart(engine, "bestmove " + Search(engine, {"position startpos", "go depth 4"}, later));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    EXPECT_EQ(engine.StandardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DuringAThreadedSearch,
+    ::testing::Values(
+        ThreadedCommand{"Stop", "go infinite", "stop", 1, false, false},
+        ThreadedCommand{"Ponderhit", "go ponder wtime 2000 btime 2000", "ponderhit", 1, false, false},
+        ThreadedCommand{"PonderStop", "go ponder wtime 60000 btime 60000", "stop", 1, false, false},
+        ThreadedCommand{"Quit", "go infinite", "quit", 0, false, true},
+        ThreadedCommand{"EndOfInput", "go infinite", "", 1, false, true},
+        ThreadedCommand{"EndOfInputWhilePondering", "go ponder", "", 1, false, true},
+        ThreadedCommand{"UciNewGame", "go infinite", "ucinewgame", 1, true, false},
+        ThreadedCommand{"Position", "go infinite", "position startpos", 1, true, false},
+        ThreadedCommand{"AnotherGo", "go infinite", "go depth 3", 2, false, false},
+        ThreadedCommand{"HashOption", "go infinite", "setoption name Hash value 16", 1, true, false},
+        ThreadedCommand{"ThreadsOption", "go infinite", "setoption name Threads value 2", 1, true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The pool is replaced between searches, larger and smaller, and each setting searches;
+// the last ones are followed by GO at once.
+TEST(Controls, ThreadsChangedBetweenSearchesEachSearchAnswers) {
+    EngineProcess engine;
+    engine.Send("position startpos");
+    for (const char* threads : {"1", "8", "1", "256", "4", "2", "3"}) {
+        engine.Send(std::string("setoption name Threads value ") + threads);
+        engine.Send("isready");
+        ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << threads << "\n" << engine.Transcript();
+        engine.Send("position startpos");
+        engine.Send("go depth 4");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << threads << "\n" << engine.Transcript();
+        ExpectLegalFromTheStart(engine, engine.LastMatch());
+    }
+    for (const char* threads : {"4", "4", "1", "6"}) {
+        engine.Send(std::string("setoption name Threads value ") + threads);
+        engine.Send("position startpos");
+        engine.Send("go depth 3");
+        ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << threads << "\n" << engine.Transcript();
+        ExpectLegalFromTheStart(engine, engine.LastMatch());
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+    EXPECT_EQ(engine.StandardError(), "");
+}
+
+// Every node count of a search of four threads is every thread's: the speed is that
+// count over that time, and no count is below the one before it.
+TEST(Controls, ThreadedReportsCountEveryThreadsNodesInOrder) {
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    const std::string move =
+        Search(engine,
+               {"setoption name Threads value 4", "position startpos moves e2e4 e7e5", "go movetime 1000"},
+               lines);
+    const std::vector<Count> counts = Counts(lines);
+    ASSERT_FALSE(counts.empty()) << engine.Transcript();
+    long long nodes = 0, time = 0;
+    for (const Count& c : counts) {
+        EXPECT_EQ(c.nps, c.time == 0 ? 0 : c.nodes * 1000 / c.time) << c.line;
+        EXPECT_GE(c.nodes, nodes) << c.line << "\n" << engine.Transcript();
+        EXPECT_GE(c.time, time) << c.line;
+        nodes = c.nodes;
+        time = c.time;
+    }
+    EXPECT_NE(move, "0000");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+// go nodes counts the helpers' nodes too: a search of four threads stops once all of them
+// have searched about the limit together, not each of them. The search thread looks at
+// the count every 1024 of its own nodes, while the helpers search on, so the bound is
+// generous.
+TEST(Controls, ThreadedGoNodesStopsAtTheNodesOfEveryThread) {
+    constexpr long long Limit = 200000;
+    EngineProcess engine;
+    std::vector<std::string> lines;
+    const std::string move =
+        Search(engine,
+               {"setoption name Threads value 4", "position startpos", "go nodes " + std::to_string(Limit)},
+               lines);
+    EXPECT_EQ(StartMoves.count(move), 1u) << move;
+    const std::vector<Count> counts = Counts(lines);
+    ASSERT_FALSE(counts.empty()) << engine.Transcript();
+    for (const Count& c : counts) EXPECT_LE(c.nodes, Limit * 3 / 2) << c.line << "\n" << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+// A limited strength searches on one thread whatever Threads says, also once the pool has
+// been replaced after a search of several threads: its speed reports come at exact
+// multiples of 100000 nodes, and a level below the top chooses among its four lines.
+struct StrengthThreads {
+    const char* name;
+    std::vector<std::string> before;  // commands before the limit is set; each GO is answered first
+    const char* elo;
+};
+
+class ThreadedStrength : public ::testing::TestWithParam<StrengthThreads> {};
+
+TEST_P(ThreadedStrength, SearchesOnOneThread) {
+    const StrengthThreads& c = GetParam();
+    EngineProcess engine;
+    engine.Send("setoption name Threads value 4");
+    for (const std::string& command : c.before) {
+        engine.Send(command);
+        if (command.rfind("go ", 0) == 0) {
+            ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
+        }
+    }
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok", Answer)) << engine.Transcript();
+    const std::size_t before = engine.Lines().size();
+    std::vector<std::string> lines;
+    const std::string move =
+        Search(engine,
+               {"setoption name UCI_LimitStrength value true",
+                std::string("setoption name UCI_Elo value ") + c.elo, "position startpos", "go depth 20"},
+               lines);
+    EXPECT_EQ(StartMoves.count(move), 1u) << move;
+    lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(before));
+    int speedReports = 0;
+    for (const Count& count : Counts(lines)) {
+        if (!count.speedReport) continue;
+        EXPECT_EQ(count.nodes % 100000, 0) << count.line << "\n" << engine.Transcript();
+        ++speedReports;
+    }
+    for (const Report& r : Reports(lines)) EXPECT_LE(r.multiPv, 4) << engine.Transcript();
+    // The top level spends 307328 nodes: three speed reports at least.
+    if (std::string(c.elo) == "1900") {
+        EXPECT_GE(speedReports, 3) << engine.Transcript();
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(Answer), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ThreadedStrength,
+    ::testing::Values(StrengthThreads{"TopLevel", {}, "1900"}, StrengthThreads{"LowestLevel", {}, "1350"},
+                      StrengthThreads{"TopLevelAfterANewPool",
+                                      {"position startpos", "go depth 5", "setoption name Threads value 3"},
+                                      "1900"},
+                      StrengthThreads{"LowestLevelAfterANewPool",
+                                      {"position startpos", "go depth 5", "setoption name Threads value 4"},
+                                      "1350"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A Threads value out of range is refused, as the other options' are, and the searches
+// go on with the threads set before.
+TEST(Controls, ThreadsOutOfRangeIsRefusedAndTheSearchesGoOn) {
+    for (const std::string value : {"0", "257", "-1", "4294967300", "many", ""}) {
+        const EngineRun run = RunEngine("setoption name Threads value 4\nsetoption name Threads value " + value +
+                                        "\nposition startpos\ngo depth 4\n");
+        EXPECT_EQ(run.status, 0) << value;
+        EXPECT_EQ(run.standardError,
+                  "kovrant: setoption: Threads value '" + value + "' is refused; it takes 1 to 256\n");
+        ASSERT_FALSE(run.lines.empty()) << value;
+        EXPECT_EQ(CountPrefix(run.lines, "bestmove "), 1u) << value;
+        EXPECT_EQ(StartMoves.count(BestmoveOf(run.lines.back())), 1u) << value << ": " << run.lines.back();
+    }
 }

@@ -45,6 +45,23 @@ std::vector<std::string> UciReply() {
 
 std::string UnflushedLine(const std::string& text) { return EngineIsWindows() ? text + "\r" : text; }
 
+int EngineThreads() {
+    const char* value = std::getenv("KOVRANT_TEST_THREADS");
+    if (value == nullptr || *value == '\0') return 1;
+    const int threads = std::atoi(value);
+    if (threads < 1 || threads > 256) throw std::runtime_error("KOVRANT_TEST_THREADS takes 1 to 256");
+    return threads;
+}
+
+namespace {
+// The SETOPTION that gives an engine the harness's threads; "" with one thread, which
+// is the engine's default and so sends nothing.
+std::string ThreadsLine() {
+    const int threads = EngineThreads();
+    return threads == 1 ? "" : "setoption name Threads value " + std::to_string(threads);
+}
+}  // namespace
+
 EngineProcess::EngineProcess(std::vector<std::string> command) {
     signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
@@ -70,6 +87,9 @@ EngineProcess::EngineProcess(std::vector<std::string> command) {
     stderrFd_ = err[0];
     outReader_ = std::thread([this] { ReadLoop(stdoutFd_, true); });
     errReader_ = std::thread([this] { ReadLoop(stderrFd_, false); });
+    // SETOPTION prints nothing, so the test's transcript is as without it.
+    const std::string threads = ThreadsLine();
+    if (!threads.empty()) Send(threads);
 }
 
 EngineProcess::~EngineProcess() {
@@ -250,6 +270,9 @@ EngineRun RunEngine(const std::string& input, std::chrono::milliseconds timeout)
 
 EngineRun RunEngineWithArguments(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout) {
     std::vector<std::string> command = EngineCommand();
+    // The engine reads no input when it has arguments: the option goes first among them.
+    const std::string threads = ThreadsLine();
+    if (!threads.empty() && !arguments.empty()) command.push_back(threads);
     command.insert(command.end(), arguments.begin(), arguments.end());
     EngineProcess engine{command};
     engine.CloseInput();

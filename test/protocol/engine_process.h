@@ -29,6 +29,11 @@ int EngineLargestHashMb();
 std::vector<std::string> UciReply();
 // The raw text (RawLines) of an unflushed line: text, plus "\r" on Windows.
 std::string UnflushedLine(const std::string& text);
+// The Threads option every engine the harness starts searches with: KOVRANT_TEST_THREADS
+// when it is set (the harness then sets the option before the test's own commands, or
+// as the first argument), else 1. A test whose expectation holds for one thread only
+// (exact node counts, reports at exact multiples of 100000 nodes) skips itself above 1.
+int EngineThreads();
 
 class EngineProcess {
 public:

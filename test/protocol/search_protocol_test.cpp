@@ -144,8 +144,11 @@ TEST(Search, DepthEightFromTheStartPrintsOnlyInfoLinesThenALegalMoveWithAPonderM
             lastNodes = nodes;
         } else if (std::regex_match(line, m, NodesReport)) {
             // one report at every multiple of 100000 nodes, once a millisecond has passed
+            // (with helpers, at every 100000 of the search thread's own, counting all)
             const std::int64_t nodes = std::stoll(m[1].str());
-            EXPECT_EQ(nodes % 100000, 0) << line;
+            if (EngineThreads() == 1) {
+                EXPECT_EQ(nodes % 100000, 0) << line;
+            }
             EXPECT_GT(nodes, lastNodesReport) << line;
             EXPECT_GT(std::stoll(m[2].str()), 0) << line;
             expectTimeAndSpeed(line, m, 1);

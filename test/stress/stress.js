@@ -7,10 +7,15 @@
 // chess.js (an independent rules library) judges; the engine must never hang, die by a
 // signal or write a line that is no UCI reply.
 //
-//   node test/stress/stress.js [--engine "command words"] [--sequences N] [--seed S] [--verbose]
+//   node test/stress/stress.js [--engine "command words"] [--sequences N] [--seed S]
+//                              [--threads N] [--hash MB] [--verbose]
 //
 // The engine command defaults to KOVRANT_ENGINE, then to build/linux-x64/kovrant; it is
 // split at spaces (double quotes group words), so "wine build-win32/kovrant.exe" works.
+// --threads and --hash set the Threads and Hash options of every engine process before
+// its first sequence (Threads defaults to KOVRANT_TEST_THREADS, then 1; Hash to the
+// engine's own default). With more than one thread, the sequences also change Threads
+// between searches and during them.
 // Exits 0 when every sequence passed, 1 on any fault, 2 on a usage error.
 
 const path = require('path');
@@ -34,6 +39,8 @@ function ParseArgs(argv) {
         engine: process.env.KOVRANT_ENGINE || path.join(__dirname, '..', '..', 'build', 'linux-x64', 'kovrant'),
         sequences: 300,
         seed: Date.now() % 1000000007,
+        threads: Number(process.env.KOVRANT_TEST_THREADS || 1),
+        hash: null,
         verbose: false,
     };
     for (let i = 0; i < argv.length; i++) {
@@ -45,17 +52,22 @@ function ParseArgs(argv) {
         if (a === '--engine') args.engine = value();
         else if (a === '--sequences') args.sequences = Number(value());
         else if (a === '--seed') args.seed = Number(value());
+        else if (a === '--threads') args.threads = Number(value());
+        else if (a === '--hash') args.hash = Number(value());
         else if (a === '--verbose') args.verbose = true;
         else Usage(`unknown argument ${a}`);
     }
     if (!Number.isInteger(args.sequences) || args.sequences < 1) Usage('--sequences needs a positive integer');
     if (!Number.isInteger(args.seed)) Usage('--seed needs an integer');
+    if (!Number.isInteger(args.threads) || args.threads < 1 || args.threads > 256) Usage('--threads takes 1 to 256');
+    if (args.hash !== null && (!Number.isInteger(args.hash) || args.hash < 1)) Usage('--hash needs a positive integer');
     return args;
 }
 
 function Usage(problem) {
     console.error(`stress: ${problem}`);
-    console.error('usage: node test/stress/stress.js [--engine "command"] [--sequences N] [--seed S] [--verbose]');
+    console.error('usage: node test/stress/stress.js [--engine "command"] [--sequences N] [--seed S] ' +
+        '[--threads N] [--hash MB] [--verbose]');
     process.exit(2);
 }
 
@@ -480,13 +492,13 @@ const Sequences = {
 
     // a command that needs the engine idle arrives during a search: the engine stops the
     // search and writes its bestmove before it obeys the command.
-    async 'go-then-command'(e, rng, t) {
+    async 'go-then-command'(e, rng, t, args) {
         const limit = LongLimit(rng);
         e.Go(SetPosition(e, MakePosition(rng)), limit.words, limit.mustWait);
         await sleep(rng.Pick([0, 1, 5, 20]));
         e.Release();  // the command stops the search as STOP would
         const stopped = e.searches.length;
-        switch (rng.Below(5)) {
+        switch (rng.Below(args.threads > 1 ? 6 : 5)) {
             case 0:
                 SetPosition(e, MakePosition(rng));
                 break;
@@ -499,6 +511,9 @@ const Sequences = {
                 break;
             case 3:
                 e.Send('setoption name Clear Hash');
+                break;
+            case 5:
+                e.Send(`setoption name Threads value ${ThreadsChoice(rng, args)}`);
                 break;
             default: {
                 // GO itself: the old search answers, then the new one runs.
@@ -624,6 +639,15 @@ const Sequences = {
         await e.WaitAnswered(t.search);
     },
 
+    // a new pool of helpers between searches, larger or smaller, and GO at once or after
+    // ISREADY.
+    async 'threads-option'(e, rng, t, args) {
+        e.Send(`setoption name Threads value ${ThreadsChoice(rng, args)}`);
+        if (rng.Chance(0.5)) await e.Ready(t.ready);
+        e.Go(SetPosition(e, MakePosition(rng)), rng.Chance(0.5) ? QuickLimit(rng) : `depth ${rng.Between(1, 4)}`, false);
+        await e.WaitAnswered(t.search);
+    },
+
     // the Ponder option decides whether a bestmove names a ponder move.
     async 'ponder-option'(e, rng, t) {
         const on = rng.Chance(0.5);
@@ -633,6 +657,11 @@ const Sequences = {
         await e.WaitAnswered(t.search);
     },
 };
+
+// A Threads value for the sequences that change it: one thread, two, or the run's.
+function ThreadsChoice(rng, args) {
+    return rng.Pick([1, 2, args.threads, args.threads]);
+}
 
 // Sends the position's command; the engine record keeps it as the one GO searches.
 function SetPosition(e, position) {
@@ -648,15 +677,18 @@ const Weights = [
     ['go-then-command', 14], ['burst', 8], ['go-quit', 5], ['eof-search', 5], ['go-then-refused', 3], ['test-during-search', 3],
     ['idle-flags', 3], ['ponder-option', 4],
 ];
+// With helpers, the pool is also replaced between searches.
+const ThreadsWeights = [...Weights, ['threads-option', 6]];
 
-function PickSequence(rng) {
-    const total = Weights.reduce((a, [, w]) => a + w, 0);
+function PickSequence(rng, args) {
+    const weights = args.threads > 1 ? ThreadsWeights : Weights;
+    const total = weights.reduce((a, [, w]) => a + w, 0);
     let r = rng.Below(total);
-    for (const [name, w] of Weights) {
+    for (const [name, w] of weights) {
         if (r < w) return name;
         r -= w;
     }
-    return Weights[0][0];
+    return weights[0][0];
 }
 
 // ---------------------------------------------------------------------------------------
@@ -688,6 +720,8 @@ async function Main() {
         processes++;
         engine.Send('uci');
         await engine.WaitUntil(() => engine.lines.includes('uciok'), t.start, 'start-up', 'uciok');
+        if (args.threads !== 1) engine.Send(`setoption name Threads value ${args.threads}`);
+        if (args.hash !== null) engine.Send(`setoption name Hash value ${args.hash}`);
         await engine.Ready(t.start);
     };
     const Retire = () => {
@@ -703,11 +737,11 @@ async function Main() {
                 current = `the start of engine process ${processes + 1}, before sequence ${i + 1}`;
                 await Start();
             }
-            const name = testAt.has(i) ? 'test-quit' : PickSequence(rng);
+            const name = testAt.has(i) ? 'test-quit' : PickSequence(rng, args);
             current = `sequence ${i + 1} (${name})`;
             counts[name] = (counts[name] || 0) + 1;
             const begun = Date.now();
-            await Sequences[name](engine, rng, t);
+            await Sequences[name](engine, rng, t, args);
             spent[name] = (spent[name] || 0) + Date.now() - begun;
             if (engine.problems.length > 0) throw engine.problems[0];
         }
@@ -731,7 +765,8 @@ async function Main() {
     const kinds = Object.entries(counts).map(([k, v]) => `${k} ${v} (${(spent[k] / 1000).toFixed(1)} s)`).join(', ');
     if (fault) {
         console.log(`stress: FAILED in ${current}: ${fault.kind}: ${fault.message}`);
-        console.log(`  engine: ${args.engine}; repeat with --seed ${args.seed}`);
+        const again = (args.threads !== 1 ? ` --threads ${args.threads}` : '') + (args.hash !== null ? ` --hash ${args.hash}` : '');
+        console.log(`  engine: ${args.engine}; repeat with --seed ${args.seed}${again}`);
         if (engine) {
             console.log('  last lines (>> sent, << received):');
             for (const l of engine.transcript) console.log('    ' + l);
@@ -740,7 +775,8 @@ async function Main() {
         }
         process.exit(1);
     }
-    console.log(`stress: ${args.sequences} sequences passed in ${seconds} s (seed ${args.seed}), ` +
+    const options = (args.threads !== 1 ? `, Threads ${args.threads}` : '') + (args.hash !== null ? `, Hash ${args.hash}` : '');
+    console.log(`stress: ${args.sequences} sequences passed in ${seconds} s (seed ${args.seed}${options}), ` +
         `${gos} GO commands, ${bestmoves} bestmoves, ${processes} engine processes`);
     console.log(`  ${kinds}`);
     process.exit(0);

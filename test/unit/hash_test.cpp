@@ -273,6 +273,153 @@ TEST_F(Tables, AfterClearingOnlyKeyZeroFindsAnEmptyEntry) {
     EXPECT_EQ(zero.hashScore, 0);
 }
 
+// ---------------------------------------------------------------------------
+// Slots that several threads write: each word is read and written whole, and a slot
+// holding words of two writes must not read as either write's position.
+
+// A slot written whole reads back as written, every field at the ends of its range.
+TEST(HashSlots, AWholeWriteReadsBackExactly) {
+    for (const EntryData& e : {EntryData{0x0123456789ABCDEFull, 7, 17, -345, 0x00060C1Bu, UpperBound, true},
+                               EntryData{0xFFFFFFFFFFFFFFFFull, 255, 255, -99900, 0xFFFFFFFFu, LowerBound, false},
+                               EntryData{0x8000000000000001ull, 0, 0, 99900, 0x05047766u, ExactBound, true},
+                               EntryData{1, 1, 128, -1, 0x00000100u, UpperBound, false},
+                               EntryData{0xFEDCBA9876543210ull, 200, 3, std::numeric_limits<std::int32_t>::min(),
+                                         0x01000000u, ExactBound, true}}) {
+        TableEntry slot{};
+        WriteEntry(slot, e);
+        const EntryData r = ReadEntry(slot);
+        EXPECT_EQ(r.key, e.key) << std::hex << e.key;
+        EXPECT_EQ(r.depth, e.depth) << std::hex << e.key;
+        EXPECT_EQ(r.age, e.age) << std::hex << e.key;
+        EXPECT_EQ(r.score, e.score) << std::hex << e.key;
+        EXPECT_EQ(r.move, e.move) << std::hex << e.key;
+        EXPECT_EQ(r.bound, e.bound) << std::hex << e.key;
+        EXPECT_EQ(r.mateThreat, e.mateThreat) << std::hex << e.key;
+    }
+    for (const PawnData& e :
+         {PawnData{0x89ABCDEFu, 0x88, -15}, PawnData{0xFFFFFFFFu, 0xFF, 99999},
+          PawnData{1, 0, std::numeric_limits<std::int32_t>::min()}, PawnData{0x80000000u, 0x70, -1}}) {
+        PawnEntry slot{};
+        WritePawnEntry(slot, e);
+        const PawnData r = ReadPawnEntry(slot);
+        EXPECT_EQ(r.pawnKey, e.pawnKey) << std::hex << e.pawnKey;
+        EXPECT_EQ(r.pawnCounts, e.pawnCounts) << std::hex << e.pawnKey;
+        EXPECT_EQ(r.pawnScore, e.pawnScore) << std::hex << e.pawnKey;
+    }
+}
+
+// Each subset of a slot's words taken from a second write: the words of a slot are
+// numbered in their order in memory, and bit k of a mask takes word k.
+template <class Slot>
+Slot Mixed(const Slot& first, const Slot& second, unsigned mask) {
+    constexpr std::size_t Words = sizeof(Slot) / sizeof(std::uint32_t);
+    std::uint32_t a[Words], b[Words];
+    std::memcpy(a, &first, sizeof a);
+    std::memcpy(b, &second, sizeof b);
+    for (std::size_t k = 0; k < Words; ++k)
+        if ((mask >> k & 1) != 0) a[k] = b[k];
+    Slot mixed;
+    std::memcpy(&mixed, a, sizeof a);
+    return mixed;
+}
+template <class Slot>
+bool SameWords(const Slot& x, const Slot& y) {
+    return std::memcmp(&x, &y, sizeof(Slot)) == 0;
+}
+
+// Two writes that may meet in one slot: two threads storing the same position, or two
+// positions of the same slot. Whatever words of one the other's leaves in the slot, the
+// slot is one of the two writes word for word, or its key matches neither, so that a
+// probe of either position misses rather than take the other's move or score.
+struct MainPair {
+    const char* name;
+    EntryData first, second;
+};
+class MixedMainSlot : public ::testing::TestWithParam<MainPair> {};
+
+TEST_P(MixedMainSlot, MatchesNeitherKey) {
+    const MainPair& c = GetParam();
+    TableEntry first{}, second{};
+    WriteEntry(first, c.first);
+    WriteEntry(second, c.second);
+    // The unused word is left out: it is never written, so both slots hold 0 there.
+    constexpr unsigned ReadWords = 5;
+    for (unsigned mask = 1; mask + 1 < 1u << ReadWords; ++mask) {
+        const TableEntry mixed = Mixed(first, second, mask);
+        if (SameWords(mixed, first) || SameWords(mixed, second)) continue;
+        const std::uint64_t key = ReadEntry(mixed).key;
+        EXPECT_NE(key, c.first.key) << c.name << ": words 0x" << std::hex << mask << " of the second write";
+        EXPECT_NE(key, c.second.key) << c.name << ": words 0x" << std::hex << mask << " of the second write";
+    }
+}
+
+constexpr std::uint64_t MixKey = 0x0123456789ABCDEFull;
+constexpr std::uint64_t RivalKey = 0x7E5D3C2B1A09F8E7ull;
+constexpr Move KnightB1C3 = EncodeMove(0x01, 0x22);
+constexpr Move QueenA1C3 = EncodeMove(0x00, 0x22);
+
+INSTANTIATE_TEST_SUITE_P(
+    Hash, MixedMainSlot,
+    ::testing::Values(MainPair{"SamePositionOtherMove",
+                               {MixKey, 6, 3, 25, KnightB1C3, ExactBound, false},
+                               {MixKey, 6, 3, 25, QueenA1C3, ExactBound, false}},
+                      MainPair{"SamePositionOtherScore",
+                               {MixKey, 6, 3, 25, KnightB1C3, ExactBound, false},
+                               {MixKey, 6, 3, -40, KnightB1C3, ExactBound, false}},
+                      MainPair{"SamePositionDeeper",
+                               {MixKey, 6, 3, 25, KnightB1C3, LowerBound, false},
+                               {MixKey, 7, 3, 25, KnightB1C3, LowerBound, false}},
+                      MainPair{"SamePositionOtherBoundAndThreat",
+                               {MixKey, 6, 3, 25, KnightB1C3, LowerBound, false},
+                               {MixKey, 6, 3, 25, KnightB1C3, UpperBound, true}},
+                      MainPair{"SamePositionEverythingElse",
+                               {MixKey, 6, 3, 25, KnightB1C3, LowerBound, false},
+                               {MixKey, 9, 4, -310, EncodeMove(0x64, 0x74, 2, 5), ExactBound, true}},
+                      MainPair{"OtherPositionOtherData",
+                               {MixKey, 6, 3, 25, KnightB1C3, LowerBound, false},
+                               {RivalKey, 9, 4, -310, EncodeMove(0x64, 0x74, 2, 5), ExactBound, true}},
+                      MainPair{"OtherPositionSameData",
+                               {MixKey, 6, 3, 25, KnightB1C3, LowerBound, false},
+                               {RivalKey, 6, 3, 25, KnightB1C3, LowerBound, false}},
+                      // One ply deeper, one centipawn up, the move from the next file: the three data
+                      // words differ in the same one bit.
+                      MainPair{"OtherPositionDataOneBitApart",
+                               {MixKey, 4, 3, 10, KnightB1C3, ExactBound, false},
+                               {RivalKey, 5, 3, 11, QueenA1C3, ExactBound, false}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct PawnPair {
+    const char* name;
+    PawnData first, second;
+};
+class MixedPawnSlot : public ::testing::TestWithParam<PawnPair> {};
+
+TEST_P(MixedPawnSlot, MatchesNeitherKey) {
+    const PawnPair& c = GetParam();
+    PawnEntry first{}, second{};
+    WritePawnEntry(first, c.first);
+    WritePawnEntry(second, c.second);
+    for (unsigned mask = 1; mask + 1 < 1u << 3; ++mask) {
+        const PawnEntry mixed = Mixed(first, second, mask);
+        if (SameWords(mixed, first) || SameWords(mixed, second)) continue;
+        const std::uint32_t key = ReadPawnEntry(mixed).pawnKey;
+        EXPECT_NE(key, c.first.pawnKey) << c.name << ": words 0x" << std::hex << mask << " of the second write";
+        EXPECT_NE(key, c.second.pawnKey) << c.name << ": words 0x" << std::hex << mask << " of the second write";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hash, MixedPawnSlot,
+    ::testing::Values(PawnPair{"SameStructureOtherScore", {0x5555AAAAu, 0x88, 40}, {0x5555AAAAu, 0x88, -12}},
+                      PawnPair{"OtherStructureOtherData", {0x5555AAAAu, 0x88, 40}, {0x1234FEDCu, 0x67, -212}},
+                      PawnPair{"OtherStructureSameData", {0x5555AAAAu, 0x88, 40}, {0x1234FEDCu, 0x88, 40}},
+                      // A white pawn fewer, and a score that differs from 40 in the same
+                      // low bits as the counts do.
+                      PawnPair{"OtherStructureCountsAndScoreSameBitsApart",
+                               {0x5555AAAAu, 0x88, 40},
+                               {0x1234FEDCu, 0x87, 40 ^ 0x0F}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // Every byte of both tables, padding included.
 bool EveryByteIsZero(const void* memory, std::size_t bytes) {
     static const char zeros[65536] = {};

@@ -11,6 +11,7 @@
 #include "base/words.h"
 #include "platform/platform.h"
 #include "search/control.h"
+#include "search/helpers.h"
 #include "search/limits.h"
 #include "search/strength.h"
 #include "tables_fixture.h"
@@ -104,6 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"name MultiPVs value 2", "", 3, 1600, true, false},
         SetCase{"name Cores value many", "", 3, 1600, true, false}, SetCase{"name", "", 3, 1600, true, false},
         SetCase{"", "", 3, 1600, true, false}));
+
+// A refused Threads value leaves the helpers that run as they were.
+TEST(Options, ARefusedThreadsValueKeepsThePool) {
+    SetOptionCommand("name Threads value 4");
+    ASSERT_EQ(PoolHelpers(), 3);
+    for (const char* words : {"name Threads value 0", "name Threads value 257", "name Threads value -4",
+                              "name Threads value four", "name Threads value", "name Threads"}) {
+        ::testing::internal::CaptureStderr();
+        SetOptionCommand(words);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("kovrant: setoption: Threads value '", 0), 0u)
+            << words;
+        EXPECT_EQ(PoolHelpers(), 3) << words;
+        EXPECT_EQ(ThreadsOption, 4) << words;
+    }
+    EndHelpers();
+}
 
 TEST_F(OptionTables, ClearHashEmptiesBothTablesOnlyForExactlyHash) {
     struct Case {
