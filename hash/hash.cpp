@@ -185,8 +185,8 @@ EntryData ReadEntry(const TableEntry& slot) {
     const std::uint32_t move = Load(slot.move);
     const std::uint32_t score = Load(slot.score);
     const std::uint32_t info = Load(slot.info);
-    const std::uint32_t low = Load(slot.check[0]) ^ move ^ info;
-    const std::uint32_t high = Load(slot.check[1]) ^ score ^ info;
+    const std::uint32_t low = Load(slot.check[0]) ^ Fold(move, info);
+    const std::uint32_t high = Load(slot.check[1]) ^ Fold(score, info);
     return EntryData{.key = std::uint64_t(high) << 32 | low,
                      .depth = std::uint8_t(info),
                      .age = std::uint8_t(info >> 8),
@@ -200,8 +200,8 @@ void WriteEntry(TableEntry& slot, const EntryData& data) {
     const std::uint32_t score = std::uint32_t(data.score);
     const std::uint32_t info = std::uint32_t(data.depth) | std::uint32_t(data.age) << 8 |
                                std::uint32_t(data.bound) << 16 | std::uint32_t(data.mateThreat) << 24;
-    Store(slot.check[0], std::uint32_t(data.key) ^ data.move ^ info);
-    Store(slot.check[1], std::uint32_t(data.key >> 32) ^ score ^ info);
+    Store(slot.check[0], std::uint32_t(data.key) ^ Fold(data.move, info));
+    Store(slot.check[1], std::uint32_t(data.key >> 32) ^ Fold(score, info));
     Store(slot.move, data.move);
     Store(slot.score, score);
     Store(slot.info, info);
@@ -210,13 +210,13 @@ void WriteEntry(TableEntry& slot, const EntryData& data) {
 PawnData ReadPawnEntry(const PawnEntry& slot) {
     const std::uint32_t score = Load(slot.score);
     const std::uint32_t counts = Load(slot.counts);
-    return PawnData{.pawnKey = Load(slot.check) ^ score ^ counts,
+    return PawnData{.pawnKey = Load(slot.check) ^ Fold(score, counts),
                     .pawnCounts = std::uint8_t(counts),
                     .pawnScore = std::int32_t(score)};
 }
 
 void WritePawnEntry(PawnEntry& slot, const PawnData& data) {
-    Store(slot.check, data.pawnKey ^ std::uint32_t(data.pawnScore) ^ data.pawnCounts);
+    Store(slot.check, data.pawnKey ^ Fold(std::uint32_t(data.pawnScore), data.pawnCounts));
     Store(slot.counts, data.pawnCounts);
     Store(slot.score, std::uint32_t(data.pawnScore));
 }

@@ -27,8 +27,10 @@ struct PawnData {
 // 32-bit words, each read and written whole (relaxed atomic accesses, plain moves on
 // every target), and the key is kept folded with the data: a slot whose words come from
 // different writes fails the key test and reads as empty.
-// Main slot: check[0] = low key half ^ move ^ info, check[1] = high key half ^ score ^
-// info, info = depth | age << 8 | bound << 16 | mateThreat << 24.
+// Main slot: check[0] = low key half ^ Fold(move, info), check[1] = high key half ^
+// Fold(score, info), info = depth | age << 8 | bound << 16 | mateThreat << 24. Fold
+// multiplies, so that words of two writes whose keys and data differ in the same bits
+// do not cancel out as a plain exclusive or of them would.
 struct TableEntry {
     std::uint32_t check[2];
     std::uint32_t move;
@@ -38,7 +40,7 @@ struct TableEntry {
 };
 static_assert(sizeof(TableEntry) == 24, "the Hash option counts 24 bytes an entry");
 
-// Pawn slot: check = pawn key ^ score ^ counts.
+// Pawn slot: check = pawn key ^ Fold(score, counts).
 struct PawnEntry {
     std::uint32_t check;
     std::uint32_t counts;
@@ -135,6 +137,8 @@ bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables, writing every byte (a large table on several
 // threads); SearchGeneration = 0. Clear Hash, UCINEWGAME.
 void ClearTables();
+constexpr std::uint32_t Fold(std::uint32_t a, std::uint32_t b) { return a * 0x9E3779B1u + b * 0x85EBCA77u; }
+
 // A slot's words, each read whole, and what they say; the key comes out of the check
 // words and matches the probe's only when all the words are of one write.
 EntryData ReadEntry(const TableEntry& slot);

@@ -28,6 +28,7 @@ std::condition_variable Finished;
 int StartedHelpers = 0;          // helpers 1..StartedHelpers run
 ThreadId HelperIds[MaxThreads];  // [1..StartedHelpers]; [0] unused
 unsigned SearchNumber = 0;       // advanced by each search that calls the helpers
+unsigned PoolSearchNumber = 0;   // SearchNumber when the pool was started: its helpers wait for the next
 int Searching = 0;               // helpers of the current search not yet stopped
 bool PoolEnding = false;
 
@@ -51,8 +52,10 @@ void HelperSearch(int index) {
 
 void HelperMain(void* argument) {
     const int index = int(reinterpret_cast<std::intptr_t>(argument));
-    unsigned seen = 0;
     std::unique_lock<std::mutex> lock(PoolMutex);
+    // A search called before this thread got here counts on it already; one that ran
+    // before the pool began does not.
+    unsigned seen = PoolSearchNumber;
     for (;;) {
         Called.wait(lock, [&] { return PoolEnding || SearchNumber != seen; });
         if (PoolEnding) return;
@@ -69,6 +72,10 @@ void HelperMain(void* argument) {
 void SetThreads(std::int32_t threads) {
     EndHelpers();
     ThreadsOption = threads;
+    {
+        std::lock_guard<std::mutex> lock(PoolMutex);
+        PoolSearchNumber = SearchNumber;
+    }
     for (int i = 1; i < threads; ++i) {
         auto* state = new (std::nothrow) SearchThreadState();
         if (state != nullptr) {
