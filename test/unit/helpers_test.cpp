@@ -28,16 +28,15 @@ protected:
         SetThreads(threads);
         return ::testing::internal::GetCapturedStderr();
     }
-    // GO on the search thread, and its answer once the thread has ended.
-    static std::string Go(const char* words) {
-        ::testing::internal::CaptureStdout();
+    // GO on the search thread; whether it answered once the thread has ended (the flag
+    // rises just before the bestmove line: the Windows build writes its lines to the
+    // console handle, which the test's capture does not see).
+    static bool Go(const char* words) {
         ReadGoWords(words);
         GoCommand();
         if (SearchThreadId != 0) WaitForThread(SearchThreadId);
         SearchThreadId = 0;
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        const std::size_t at = out.rfind("bestmove ");
-        return at == std::string::npos ? "(no bestmove)\n" + out : out.substr(at);
+        return SearchAnswered.load();
     }
 };
 
@@ -49,11 +48,11 @@ TEST_F(HelperPool, AHelperThatCannotStartIsSaidOnceAndTheOthersSearch) {
               "kovrant: setoption: Threads: helper 1 could not be started; searching with 1 thread\n");
     EXPECT_EQ(PoolHelpers(), 0);
     RefuseThreadStart(false);  // the search thread's own start is refused too
-    EXPECT_EQ(Go("depth 3").rfind("bestmove ", 0), 0u);
+    EXPECT_TRUE(Go("depth 3"));
 
     EXPECT_EQ(SetThreadsSaying(3), "");
     EXPECT_EQ(PoolHelpers(), 2);
-    EXPECT_EQ(Go("depth 3").rfind("bestmove ", 0), 0u);
+    EXPECT_TRUE(Go("depth 3"));
     EndHelpers();
     EXPECT_EQ(PoolHelpers(), 0);
     EXPECT_EQ(ThreadsOption, 1);
@@ -74,7 +73,7 @@ TEST_F(HelperPool, HelpersSearchUntilTheSearchThreadAnswers) {
     SetThreads(3);
     for (const char* fen : {StartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}) {
         ASSERT_TRUE(LoadFen(fen));
-        EXPECT_EQ(Go("movetime 300").rfind("bestmove ", 0), 0u) << fen;
+        EXPECT_TRUE(Go("movetime 300")) << fen;
         std::int64_t total = LoopThreadState.nodes;
         for (int i = 1; i <= 2; ++i) {
             const std::int64_t nodes = HelperStates[i]->sharedNodes.load();
