@@ -872,7 +872,9 @@ TEST(Controls, ThreadsOutOfRangeIsRefusedAndTheSearchesGoOn) {
         const EngineRun run = RunEngine("setoption name Threads value 4\nsetoption name Threads value " + value +
                                         "\nposition startpos\ngo depth 4\n");
         EXPECT_EQ(run.status, 0) << value;
-        EXPECT_EQ(run.standardError,
+        std::string diagnostic = run.standardError;  // the Windows build ends it with CR LF
+        diagnostic.erase(std::remove(diagnostic.begin(), diagnostic.end(), '\r'), diagnostic.end());
+        EXPECT_EQ(diagnostic,
                   "kovrant: setoption: Threads value '" + value + "' is refused; it takes 1 to 256\n");
         ASSERT_FALSE(run.lines.empty()) << value;
         EXPECT_EQ(CountPrefix(run.lines, "bestmove "), 1u) << value;
