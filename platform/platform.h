@@ -83,8 +83,8 @@ extern thread_local constinit void* ThreadBlockPointer;
 inline void* ThreadBlock() { return ThreadBlockPointer; }
 #endif
 
-// What a thread started for a search runs, handed to it from the free store: its block is
-// set, then its entry runs; the record is freed first.
+// What a started thread runs, handed to it from the free store: its block is set (none for
+// a thread that does not search), then its entry runs; the record is freed first.
 struct ThreadStart {
     void (*entry)();
     void (*entryWithArgument)(void*);

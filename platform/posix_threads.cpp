@@ -17,11 +17,6 @@ std::int64_t ClockMicros() {
 namespace {
 bool ThreadStartRefused = false;  // RefuseThreadStart
 
-void* ThreadEntry(void* entry) {
-    reinterpret_cast<void (*)()>(entry)();
-    return nullptr;
-}
-
 void* StartedThread(void* start) {
     RunThreadStart(start);
     return nullptr;
@@ -43,12 +38,7 @@ thread_local constinit void* ThreadBlockPointer = nullptr;
 
 void SetThreadBlock(void* block) { ThreadBlockPointer = block; }
 
-ThreadId StartThread(void (*entry)()) {
-    if (ThreadStartRefused) return 0;
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, ThreadEntry, reinterpret_cast<void*>(entry)) != 0) return 0;
-    return ThreadId(thread);
-}
+ThreadId StartThread(void (*entry)()) { return Start(ThreadStart{entry, nullptr, nullptr, nullptr}); }
 
 ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
 

@@ -133,11 +133,6 @@ namespace {
 bool ThreadStartRefused = false;  // RefuseThreadStart
 bool TableMemoryRefused = false;  // RefuseTableMemory
 
-DWORD WINAPI ThreadEntry(LPVOID entry) {
-    reinterpret_cast<void (*)()>(entry)();
-    return 0;
-}
-
 DWORD WINAPI StartedThread(LPVOID start) {
     RunThreadStart(start);
     return 0;
@@ -194,11 +189,7 @@ void SetThreadBlock(void* block) {
     TlsSetValue(BlockSlot, block);
 }
 
-ThreadId StartThread(void (*entry)()) {
-    if (ThreadStartRefused) return 0;
-    const HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, reinterpret_cast<LPVOID>(entry), 0, nullptr);
-    return thread == nullptr ? 0 : ThreadId(thread);
-}
+ThreadId StartThread(void (*entry)()) { return Start(ThreadStart{entry, nullptr, nullptr, nullptr}); }
 
 ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
 
@@ -209,7 +200,7 @@ ThreadId StartThread(void (*entry)(void*), void* argument, void* block) {
 bool ThreadHasEnded(ThreadId thread) {
     const HANDLE handle = reinterpret_cast<HANDLE>(thread);
     DWORD code = 0;
-    // ThreadEntry returns 0, so STILL_ACTIVE means running; a handle the system cannot
+    // StartedThread returns 0, so STILL_ACTIVE means running; a handle the system cannot
     // read any more is a thread that is gone.
     if (GetExitCodeThread(handle, &code) && code == STILL_ACTIVE) return false;
     CloseHandle(handle);
