@@ -30,8 +30,9 @@ for target in "${TARGETS[@]}"; do
     mkdir -p "$WORK/$target" "$WORK/$target-artifacts"
     cp test/fuzz/corpus/$target/* "$WORK/$target/"
     # -timeout: one input that takes this long is a hang; -rss_limit_mb: the tables of
-    # the largest Hash the targets allow, and the sanitizers' shadow memory.
-    "$BUILD/test/fuzz/${target}_fuzz" -max_total_time="$SECONDS_PER_TARGET" -timeout=20 -rss_limit_mb=2048 \
+    # the largest Hash the targets allow, and the sanitizers' shadow memory. A target that
+    # outlives its time by minutes (stuck at its exit, say) is ended and fails.
+    timeout --kill-after=10 $((SECONDS_PER_TARGET + 180)) "$BUILD/test/fuzz/${target}_fuzz" -max_total_time="$SECONDS_PER_TARGET" -timeout=20 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$WORK/$target-artifacts/" "$WORK/$target" \
         >"$WORK/$target.log" 2>&1 &
     pids+=($!)

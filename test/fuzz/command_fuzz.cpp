@@ -11,6 +11,7 @@
 #include "hash/hash.h"
 #include "position/fen.h"
 #include "search/control.h"
+#include "search/helpers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
@@ -64,5 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run();
     StopSearchAndWait();
+    // Each input starts as the program does, with no helpers; and no helper may be left
+    // waiting on the pool when the fuzzer's exit takes its condition variables down.
+    EndHelpers();
     return 0;
 }

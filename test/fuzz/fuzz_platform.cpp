@@ -13,6 +13,7 @@
 #include "position/fen.h"
 #include "position/keys.h"
 #include "search/control.h"
+#include "search/threadstate.h"
 
 void PlatformInit() {}
 int ReadInputByte() { return -1; }
@@ -47,6 +48,9 @@ void* AllocateTableMemory(std::size_t count, std::size_t size) { return std::cal
 void FreeTableMemory(void* memory) { std::free(memory); }
 
 void FuzzStartUp() {
+    // Naming the command loop's block links it in, and with it the start-up that makes it
+    // this thread's: a target that calls no search would otherwise work on no block at all.
+    SetThreadBlock(&LoopThreadState);
     SeedRandom(1);
     InitSquareTables();
     InitKeys();
