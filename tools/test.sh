@@ -427,10 +427,11 @@ stage_tsan() {
         run_ctest "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(unit|protocol|stress)$' -LE '^slow$'
     # Again with helpers in every engine: the protocol harness and the stress test set
     # Threads 4 first (stress_threads has its own eight already). The tests that hold for
-    # one thread only skip themselves.
+    # one thread only skip themselves. Only the families that search: the ones that load
+    # positions, read options or evaluate would run the same code twice.
     KOVRANT_TEST_THREADS=4 TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
         run_ctest "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(protocol|stress)$' -LE '^slow$' \
-        -E '^stress_threads$'
+        -R '^(Search|Controls|Lines|BadInput/(GoNumber|UnsearchableFen)|Position/HashOption|stress$)' -E '^stress_threads$'
     check_sanitizer_logs tsan
 }
 
