@@ -431,7 +431,7 @@ stage_tsan() {
     # positions, read options or evaluate would run the same code twice.
     KOVRANT_TEST_THREADS=4 TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1" \
         run_ctest "${norandom[@]}" ctest --preset tsan -j "$JOBS" --timeout 1200 -L '^(protocol|stress)$' -LE '^slow$' \
-        -R '^(Search|Controls|Lines|BadInput/(GoNumber|UnsearchableFen)|Position/HashOption|stress$)' -E '^stress_threads$'
+        -R '^(Search|Controls|Lines|BadInput/(GoNumber|UnsearchableFen)|Position/HashOption|stress_sequences$)' -E '^stress_threads$'
     check_sanitizer_logs tsan
 }
 
