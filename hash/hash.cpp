@@ -20,6 +20,7 @@ std::int32_t PawnTableMb = 0;
 std::int64_t MainEntryCount = 0;
 std::int32_t PawnEntryCount = 0;
 std::uint8_t SearchGeneration = 0;
+const PositionState* StoresOverDeeper = nullptr;
 std::uint64_t MainSlotMagic = 0;
 std::uint32_t PawnSlotMagic = 0;
 std::uint8_t MainSlotShift = 0;
@@ -181,6 +182,15 @@ inline void Store(std::uint32_t& word, std::uint32_t value) {
 }
 }  // namespace
 
+namespace {
+// The slot's words are of one write of key's entry.
+bool HoldsKey(const TableEntry& slot, std::uint64_t key) {
+    const std::uint32_t info = Load(slot.info);
+    return (Load(slot.check[0]) ^ Fold(Load(slot.move), info)) == std::uint32_t(key) &&
+           (Load(slot.check[1]) ^ Fold(Load(slot.score), info)) == std::uint32_t(key >> 32);
+}
+}  // namespace
+
 EntryData ReadEntry(const TableEntry& slot) {
     const std::uint32_t move = Load(slot.move);
     const std::uint32_t score = Load(slot.score);
@@ -226,8 +236,14 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
     const PlyState& state = PlyStack[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
+    // A deeper entry of the same position that a helper left there bounds another window
+    // than the search thread's: it settles none of the search thread's visits, and kept
+    // out every result the search thread found there, so that each transposition of it
+    // was searched in full again (an ending's iteration took a hundred times the nodes).
     const std::uint32_t info = Load(slot.info);
-    if (depth < std::uint8_t(info) && std::uint8_t(info >> 8) == SearchGeneration) return;
+    if (depth < std::uint8_t(info) && std::uint8_t(info >> 8) == SearchGeneration &&
+        !(&ThisPosition() == StoresOverDeeper && HoldsKey(slot, state.key)))
+        return;
     WriteEntry(slot, EntryData{.key = state.key,
                                .depth = depth,
                                .age = SearchGeneration,

@@ -147,8 +147,14 @@ void WriteEntry(TableEntry& slot, const EntryData& data);
 PawnData ReadPawnEntry(const PawnEntry& slot);
 void WritePawnEntry(PawnEntry& slot, const PawnData& data);
 
+// The position block of the thread whose results replace deeper entries of this search
+// for the same positions: the search thread's while helpers search, none otherwise.
+// Set by the search thread while no helper searches.
+extern const PositionState* StoresOverDeeper;
+
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
-// the score is a mate score or the slot holds a deeper entry of this search.
+// the score is a mate score or the slot holds a deeper entry of this search (of another
+// position, for the thread of StoresOverDeeper).
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move);
 // Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
 // a miss clears hashMove, hashBound and mateThreat only.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "hash/hash.h"
 #include "platform/platform.h"
 #include "search/control.h"
 #include "search/nodes.h"
@@ -115,6 +116,7 @@ void StartHelpers() {
         HelperStates[i]->sharedNodes.store(0, std::memory_order_relaxed);
     }
     ActiveHelpers.store(StartedHelpers, std::memory_order_relaxed);
+    StoresOverDeeper = &ThisPosition();
     Searching = StartedHelpers;
     ++SearchNumber;
     Called.notify_all();

@@ -63,6 +63,7 @@ void BeginSearch() {
     ++SearchGeneration;
     ComputeTimeBudget(Pondering());
     ThisThread().nodes = 0;
+    StoresOverDeeper = nullptr;
     ActiveHelpers.store(0, std::memory_order_relaxed);
     LastNps = 0;
     MateWhilePondering = false;

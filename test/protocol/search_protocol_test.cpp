@@ -691,9 +691,11 @@ TEST(Search, ThePonderMoveCarriesItsPromotionLetter) {
 TEST(Search, InfoLinesNameAPromotionWithItsLetter) {
     // The pawn queens at once; deep enough for the current-move lines, which wait for the
     // first speed report at 100000 nodes, to name all four promotions (depth 10 can stay
-    // below it). The letters are the search thread's alone; with helpers this ending's
-    // iterations now and then blow up (the disabled iteration-cost test of the controls).
-    if (EngineThreads() > 1) GTEST_SKIP() << "threaded iterations of this ending now and then blow up";
+    // below it). The letters are the search thread's alone; with helpers the nodes this
+    // ending takes vary with the threads' timing, about one search in a hundred ten times
+    // one thread's, too slow under the sanitizers.
+    if (EngineThreads() > 1)
+        GTEST_SKIP() << "the letters are the search thread's; with helpers this ending varies";
     EngineProcess engine;
     engine.Send("position fen 8/P7/8/8/8/8/8/k6K w - - 0 1");
     engine.Send("go depth 11");

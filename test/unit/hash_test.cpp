@@ -189,22 +189,29 @@ TEST_F(Tables, OnlyAnEqualOrDeeperResultReplacesWithinASearch) {
     // A second key of the same slot: a different position competes for it.
     const std::uint64_t rival = Key + std::uint64_t(MainEntryCount);
     ASSERT_EQ(MainSlot(rival), MainSlot(Key));
+    // overSamePosition: the search thread's store while helpers search, which replaces a
+    // deeper entry of its own position, and only of its own.
     struct Case {
         std::uint64_t key;
         std::uint8_t depth;
         bool laterSearch;
+        bool overSamePosition;
         bool replaces;
     };
-    for (const Case c : {Case{Key, 3, false, false}, Case{rival, 3, false, false}, Case{Key, 4, false, false},
-                         Case{Key, 5, false, true}, Case{rival, 5, false, true}, Case{Key, 6, false, true},
-                         Case{Key, 3, true, true}, Case{rival, 0, true, true}}) {
+    for (const Case c :
+         {Case{Key, 3, false, false, false}, Case{rival, 3, false, false, false},
+          Case{Key, 4, false, false, false}, Case{Key, 5, false, false, true}, Case{rival, 5, false, false, true},
+          Case{Key, 6, false, false, true}, Case{Key, 3, true, false, true}, Case{rival, 0, true, false, true},
+          Case{Key, 3, false, true, true}, Case{Key, 0, false, true, true}, Case{rival, 4, false, true, false},
+          Case{rival, 5, false, true, true}}) {
         ClearTables();
         SearchGeneration = 40;
         Store(Key, 5, 11, 0x111);
         if (c.laterSearch) ++SearchGeneration;
-        Store(c.key, c.depth, 22, 0x222);
+        Store(c.key, c.depth, 22, 0x222, ExactBound, false, c.overSamePosition);
         const EntryData e = SlotOf(Key);
-        EXPECT_EQ(e.score, c.replaces ? 22 : 11) << int(c.depth) << (c.laterSearch ? " later" : " same");
+        EXPECT_EQ(e.score, c.replaces ? 22 : 11)
+            << int(c.depth) << (c.laterSearch ? " later" : " same") << (c.overSamePosition ? " over" : "");
         EXPECT_EQ(e.key, c.replaces ? c.key : Key);
         EXPECT_EQ(e.age, SearchGeneration - (c.replaces ? 0 : c.laterSearch));
     }

@@ -89,4 +89,16 @@ TEST_F(HelperPool, HelpersSearchUntilTheSearchThreadAnswers) {
     }
 }
 
+// The search thread's results replace the helpers' deeper ones for the same positions
+// only while helpers search with it; a helper's, and a search of one thread, keep the
+// depth rule.
+TEST_F(HelperPool, OnlyTheSearchThreadOfAThreadedSearchStoresOverHelpers) {
+    SetThreads(3);
+    EXPECT_TRUE(Go("depth 6"));
+    EXPECT_EQ(StoresOverDeeper, &LoopThreadState.position);
+    SetThreads(1);
+    EXPECT_TRUE(Go("depth 3"));
+    EXPECT_EQ(StoresOverDeeper, nullptr);
+}
+
 }  // namespace
