@@ -26,7 +26,15 @@ bool EngineIsWindows() { return KOVRANT_ENGINE_WINDOWS != 0; }
 
 char EngineDecimalSeparator() { return KOVRANT_ENGINE_DECIMAL[0]; }
 
-int EngineLargestHashMb() { return EngineIsWindows() || sizeof(void*) == 4 ? 2048 : 65536; }
+int EngineBits() {
+#if defined(KOVRANT_ENGINE_BITS)
+    return KOVRANT_ENGINE_BITS;
+#else
+    return int(sizeof(void*)) * 8;
+#endif
+}
+
+int EngineLargestHashMb() { return EngineBits() == 32 ? 2048 : 65536; }
 
 std::vector<std::string> UciReply() {
     return {

@@ -22,8 +22,11 @@ std::vector<std::string> EngineCommand();
 // with the decimal separator of its regional settings.
 bool EngineIsWindows();
 char EngineDecimalSeparator();
-// The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs
-// (the Windows one, or any engine a 32-bit runner is built beside), 65536 otherwise.
+// The width of the engine's pointers, 32 or 64: as the runner's own, unless the build
+// says otherwise (the Windows programs, driven from a 64-bit Linux runner).
+int EngineBits();
+// The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs,
+// 65536 for the 64-bit ones.
 int EngineLargestHashMb();
 // The engine's whole reply to UCI, "id name ..." to "uciok", with its options in order.
 std::vector<std::string> UciReply();
