@@ -65,6 +65,10 @@ public:
     int WaitForExit(std::chrono::milliseconds timeout);
     bool Exited();
 
+    // The memory the engine's process holds in RAM, in KB (VmRSS; the process keeps its
+    // id through the wrappers that exec it, wine's among them); -1 when unreadable.
+    long long ResidentKb();
+
     // Every standard-output line so far, with CR kept off (Windows-style endings are
     // recorded in sawCarriageReturn), and standard error.
     std::vector<std::string> Lines();
@@ -94,6 +98,10 @@ private:
     bool errClosed_ = false;
     std::optional<int> status_;
 };
+
+// The memory this machine can give a new process now, in MB (MemAvailable); -1 when
+// unknown.
+long long AvailableMemoryMb();
 
 // Runs the engine on the whole input at once, closes its input and collects everything.
 struct EngineRun {
