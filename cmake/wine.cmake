@@ -3,9 +3,9 @@
 # the 32-bit build, a 64-bit one, run by wine's 64-bit loader, for the 64-bit build.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(KOVRANT_WINEARCH win64)
-  # Debian keeps the 64-bit loader out of the path; "wine" would hand over to it.
-  find_program(KOVRANT_WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
-  find_program(KOVRANT_WINE NAMES wine64)
+  # The 64-bit loader, which Debian keeps out of the path; where there is none, "wine"
+  # runs 64-bit programs itself.
+  find_program(KOVRANT_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine)
 else()
   set(KOVRANT_WINEARCH win32)
   find_program(KOVRANT_WINE wine)
