@@ -1,4 +1,6 @@
-// platform/win32.cpp: the Windows side of the platform layer (32-bit console program).
+// platform/win32.cpp: the Windows side of the platform layer (the 32- and 64-bit console
+// programs alike: handles, sizes and thread ids are pointer-wide, and only the read of the
+// block's slot off the environment block knows which of the two it is built for).
 #include <windows.h>
 
 #include <atomic>
@@ -172,7 +174,10 @@ void TakeBlockSlot() {
 }
 }  // namespace
 
-// Out of line, so that the link-time optimiser keeps it a call its callers share.
+// Out of line, so that the link-time optimiser keeps it a call its callers share. The
+// segment register's base is the thread's environment block itself (gs on x86-64, fs
+// on x86), so the slot is read at its offset there, without the block's pointer to
+// itself (gs:0x30, fs:0x18) first.
 [[gnu::noinline]] void* ThreadBlock() {
     void* block;
 #if defined(__x86_64__)

@@ -13,9 +13,10 @@
 #   windows-x86  the 32-bit Windows .exe: unit tests under wine, then the protocol tests run
 #                natively against the .exe under wine (the windows-x86-protocol preset); its
 #                archive, started under wine from where it is unpacked
-#   wine-games   refereed games of the unpacked Windows archive's program under wine
+#   windows-x64  the same for the 64-bit Windows .exe, under wine's 64-bit loader
+#   wine-games   refereed games of each unpacked Windows archive's program under wine
 #   builds-agree TEST's node counts and the bench total are the same for the programs of
-#                the three archives, each run from where it was unpacked, and each Linux
+#                the four archives, each run from where it was unpacked, and each Linux
 #                one plays a short refereed game from there
 #   asan-ubsan   AddressSanitizer and UndefinedBehaviorSanitizer: unit, protocol, stress
 #   tsan         ThreadSanitizer: unit, protocol, stress (without the single-threaded
@@ -30,7 +31,7 @@
 # the run with a non-zero status.
 #
 # Settings (environment): STAGES (the stages to run, default all, e.g. "linux-x64 tsan"),
-# JOBS (build and test jobs, 2), FUZZ_SECONDS (per target, 45), WINE_GAMES (4),
+# JOBS (build and test jobs, 2), FUZZ_SECONDS (per target, 45), WINE_GAMES (4 a program),
 # WINE_TC (seconds per game + increment, 8+0.1), ARCHIVE_TC (the Linux archives' short
 # game, 1+0.02), SANITIZER_STRESS (stress sequences of the sanitizer builds, 100; the
 # Release build plays the stress test's own number), KEEP_GOING (1: run the remaining
@@ -45,7 +46,7 @@ WINE_GAMES=${WINE_GAMES:-4}
 WINE_TC=${WINE_TC:-8+0.1}
 ARCHIVE_TC=${ARCHIVE_TC:-1+0.02}
 SANITIZER_STRESS=${SANITIZER_STRESS:-100}
-ALL_STAGES="packages format linux-x64 linux-i386 windows-x86 wine-games builds-agree asan-ubsan tsan fuzz"
+ALL_STAGES="packages format linux-x64 linux-i386 windows-x86 windows-x64 wine-games builds-agree asan-ubsan tsan fuzz"
 STAGES=${STAGES:-$ALL_STAGES}
 STOCKFISH=/usr/games/stockfish
 # How the Makefile check runs bench: "argument" runs "EXE bench" as testing frameworks
@@ -217,7 +218,10 @@ play_games() {  # what, games, then match.js arguments
 archive_name() { sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$ROOT/build/$1/CPackConfig.cmake" 2>/dev/null; }
 archive_folder() { echo "$ROOT/build/$1/unpacked/$(archive_name "$1")"; }
 archive_program() {
-    if [ "$1" = windows-x86 ]; then echo "$(archive_folder "$1")/bin/kovrant.exe"; else echo "$(archive_folder "$1")/bin/kovrant"; fi
+    case $1 in
+        windows-*) echo "$(archive_folder "$1")/bin/kovrant.exe" ;;
+        *) echo "$(archive_folder "$1")/bin/kovrant" ;;
+    esac
 }
 archive_check() {  # preset, then the words that start a program of it (the emulator)
     local preset=$1 name archive listing program reply version
@@ -284,6 +288,7 @@ stage_packages() {
     need_packages cmake ninja-build g++ libgtest-dev
     need_packages g++-multilib                              # linux-i386
     need_packages g++-mingw-w64-i686 wine wine32:i386       # windows-x86 and its tests
+    need_packages g++-mingw-w64-x86-64 wine64               # windows-x64 and its tests
     need_packages clang libclang-rt-dev                     # fuzz (-fsanitize=fuzzer)
     need_packages clang-format                              # format
     command -v node >/dev/null || need_packages nodejs     # the match runner and stress test
@@ -316,39 +321,64 @@ stage_linux_i386() {
     archive_check linux-i386
 }
 
-stage_windows_x86() {
-    configure_and_build windows-x86 ON
-    # One program that runs alone: it may import system DLLs only, none of the toolchain's.
-    imports=$(i686-w64-mingw32-objdump -p build/windows-x86/kovrant.exe | awk '/DLL Name:/ {print $3}')
-    echo "kovrant.exe imports: $(echo $imports)"
+# The Windows programs, one preset each: its toolchain's prefix, the object format of
+# its .exe, and the name it plays under.
+WINDOWS_BUILDS="windows-x86 windows-x64"
+declare -A MINGW=([windows-x86]=i686-w64-mingw32 [windows-x64]=x86_64-w64-mingw32)
+declare -A PE_FORMAT=([windows-x86]=pei-i386 [windows-x64]=pei-x86-64)
+declare -A PLAYER=([windows-x86]=kovrant-win32 [windows-x64]=kovrant-win64)
+
+windows_stage() {  # preset
+    local preset=$1 exe=build/$1/kovrant.exe headers imports
+    configure_and_build "$preset" ON
+    # A program of the system's width that may use all of its address (without the large-
+    # address flag Windows keeps any program below 2 GB), and that runs alone: it may
+    # import system DLLs only, none of the toolchain's.
+    headers=$("${MINGW[$preset]}-objdump" -f -p "$exe")
+    grep -q "file format ${PE_FORMAT[$preset]}\$" <<<"$headers" ||
+        check_failed "exe headers" "$exe is not a ${PE_FORMAT[$preset]} program"
+    grep -q "large address aware" <<<"$headers" || check_failed "exe headers" "$exe is not large-address aware"
+    check_passed "exe headers"
+    imports=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
+    echo "kovrant.exe (${PE_FORMAT[$preset]}) imports: $(echo $imports)"
     if echo "$imports" | grep -qiE 'libstdc|libgcc|pthread|mingw'; then
         check_failed "exe imports" "kovrant.exe needs a toolchain DLL: $(echo $imports)"
     fi
     check_passed "exe imports"
-    build/windows-x86/wine-run --init  # the wine prefix, once, before the first test
-    run_tests windows-x86 900
-    configure_and_build windows-x86-protocol ON
-    run_tests windows-x86-protocol 900
-    archive_check windows-x86 "$ROOT/build/windows-x86/wine-run"
+    "build/$preset/wine-run" --init  # the wine prefix, once, before the first test
+    run_tests "$preset" 900
+    configure_and_build "$preset-protocol" ON
+    # Again, for the server may have gone while the runner was built: one that starts
+    # while two tests start their engines can give wine's services the standard error of
+    # one of them, whose test then waits for the server's end.
+    "build/$preset/wine-run" --init
+    run_tests "$preset-protocol" 900
+    archive_check "$preset" "$ROOT/build/$preset/wine-run"
 }
+stage_windows_x86() { windows_stage windows-x86; }
+stage_windows_x64() { windows_stage windows-x64; }
 
 stage_wine_games() {
-    local program
-    program=$(archive_program windows-x86)
-    [ -f "$program" ] || stage_error "no unpacked windows-x86 archive: run the windows-x86 stage first"
-    build/windows-x86/wine-run --init
+    local preset program
+    for preset in $WINDOWS_BUILDS; do
+        [ -f "$(archive_program "$preset")" ] || stage_error "no unpacked $preset archive: run the $preset stage first"
+    done
     # Stockfish weakened, so that the games are real games and end with a result; one game
     # at a time, so that wine's slower start and thread switches never cost a move's time.
-    # The program plays from the folder its archive was unpacked in.
-    (
-        cd "$(archive_folder windows-x86)"
-        play_games "wine games" "$WINE_GAMES" \
-            --engine "$ROOT/build/windows-x86/wine-run $program" --engine-name kovrant-win32 \
-            --opponent "$STOCKFISH" --opponent-name stockfish-1500 \
-            --opponent-option UCI_LimitStrength=true --opponent-option UCI_Elo=1500 \
-            --tc "$WINE_TC" --ponder half --concurrency 1 \
-            --pgn "$ROOT/build/windows-x86/wine-games.pgn"
-    )
+    # Each program plays from the folder its archive was unpacked in.
+    for preset in $WINDOWS_BUILDS; do
+        program=$(archive_program "$preset")
+        "build/$preset/wine-run" --init
+        (
+            cd "$(archive_folder "$preset")"
+            play_games "$preset wine games" "$WINE_GAMES" \
+                --engine "$ROOT/build/$preset/wine-run $program" --engine-name "${PLAYER[$preset]}" \
+                --opponent "$STOCKFISH" --opponent-name stockfish-1500 \
+                --opponent-option UCI_LimitStrength=true --opponent-option UCI_Elo=1500 \
+                --tc "$WINE_TC" --ponder half --concurrency 1 \
+                --pgn "$ROOT/build/$preset/wine-games.pgn"
+        )
+    done
 }
 
 stage_builds_agree() {
@@ -359,19 +389,19 @@ stage_builds_agree() {
     declare -A engines=(
         [linux-x64]="$(archive_program linux-x64)"
         [linux-i386]="$(archive_program linux-i386)"
-        [windows-x86]="$ROOT/build/windows-x86/wine-run $(archive_program windows-x86)"
     )
-    for build in linux-x64 linux-i386 windows-x86; do
+    for build in $WINDOWS_BUILDS; do engines[$build]="$ROOT/build/$build/wine-run $(archive_program $build)"; done
+    for build in linux-x64 linux-i386 $WINDOWS_BUILDS; do
         [ -f "$(archive_program $build)" ] || stage_error "no unpacked $build archive: run the $build stage first"
     done
-    for build in linux-x64 linux-i386 windows-x86; do
+    for build in linux-x64 linux-i386 $WINDOWS_BUILDS; do
         (cd "$(archive_folder $build)" && printf 'test\nbench\nquit\n' | timeout 600 ${engines[$build]}) >"$out/$build" 2>&1 &
         pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || true; done
     signature=$(tr -d ' \n' <bench/signature 2>/dev/null || true)
     expected_counts="20 400 8902 197281 4865609 119060324"
-    for build in linux-x64 linux-i386 windows-x86; do
+    for build in linux-x64 linux-i386 $WINDOWS_BUILDS; do
         counts=$(tr -d '\r' <"$out/$build" | sed -n 's/^Depth=[0-9]* Nodes=\([0-9]*\) .*/\1/p' | xargs)
         bench=$(tr -d '\r' <"$out/$build" | sed -n 's/^Nodes searched: //p')
         echo "$build: TEST nodes $counts; bench $bench"
@@ -382,7 +412,7 @@ stage_builds_agree() {
         check_passed "$build agrees"
     done
     rm -rf "$out"
-    echo "all three builds agree${signature:+ (bench signature $signature)}"
+    echo "all four builds agree${signature:+ (bench signature $signature)}"
     # A short game of each Linux archive's program from its folder; the Windows one plays
     # its games in wine-games. Two at once: each keeps one processor busy at most.
     pids=()

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,7 +27,15 @@ bool EngineIsWindows() { return KOVRANT_ENGINE_WINDOWS != 0; }
 
 char EngineDecimalSeparator() { return KOVRANT_ENGINE_DECIMAL[0]; }
 
-int EngineLargestHashMb() { return EngineIsWindows() || sizeof(void*) == 4 ? 2048 : 65536; }
+int EngineBits() {
+#if defined(KOVRANT_ENGINE_BITS)
+    return KOVRANT_ENGINE_BITS;
+#else
+    return int(sizeof(void*)) * 8;
+#endif
+}
+
+int EngineLargestHashMb() { return EngineBits() == 32 ? 2048 : 65536; }
 
 std::vector<std::string> UciReply() {
     return {
@@ -230,6 +239,24 @@ int EngineProcess::WaitForExit(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> hold(mutex_);
     changed_.wait_for(hold, 5s, [&] { return outClosed_ && errClosed_; });
     return *status_;
+}
+
+namespace {
+// The number after "field:" in a /proc file of "field: value kB" lines; -1 when absent.
+long long ProcField(const std::string& file, const std::string& field) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1);
+    }
+    return -1;
+}
+}  // namespace
+
+long long EngineProcess::ResidentKb() { return ProcField("/proc/" + std::to_string(pid_) + "/status", "VmRSS"); }
+
+long long AvailableMemoryMb() {
+    const long long kb = ProcField("/proc/meminfo", "MemAvailable");
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 std::vector<std::string> EngineProcess::Lines() {

@@ -22,8 +22,11 @@ std::vector<std::string> EngineCommand();
 // with the decimal separator of its regional settings.
 bool EngineIsWindows();
 char EngineDecimalSeparator();
-// The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs
-// (the Windows one, or any engine a 32-bit runner is built beside), 65536 otherwise.
+// The width of the engine's pointers, 32 or 64: as the runner's own, unless the build
+// says otherwise (the Windows programs, driven from a 64-bit Linux runner).
+int EngineBits();
+// The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs,
+// 65536 for the 64-bit ones.
 int EngineLargestHashMb();
 // The engine's whole reply to UCI, "id name ..." to "uciok", with its options in order.
 std::vector<std::string> UciReply();
@@ -62,6 +65,10 @@ public:
     int WaitForExit(std::chrono::milliseconds timeout);
     bool Exited();
 
+    // The memory the engine's process holds in RAM, in KB (VmRSS; the process keeps its
+    // id through the wrappers that exec it, wine's among them); -1 when unreadable.
+    long long ResidentKb();
+
     // Every standard-output line so far, with CR kept off (Windows-style endings are
     // recorded in sawCarriageReturn), and standard error.
     std::vector<std::string> Lines();
@@ -91,6 +98,10 @@ private:
     bool errClosed_ = false;
     std::optional<int> status_;
 };
+
+// The memory this machine can give a new process now, in MB (MemAvailable); -1 when
+// unknown.
+long long AvailableMemoryMb();
 
 // Runs the engine on the whole input at once, closes its input and collects everything.
 struct EngineRun {

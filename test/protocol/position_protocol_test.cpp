@@ -331,6 +331,35 @@ INSTANTIATE_TEST_SUITE_P(
                       HashCase{"FarAboveTheLargest", "1000000", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Tables above 4 GB on a 64-bit build: every size on the way from the option to the
+// system's allocation is wide enough (one cut to 32 bits leaves the main table less than
+// 1 GB, and the probes beyond it fault), the memory is written through before readyok,
+// and searches and a clear reach all of it.
+TEST(HashOptionLarge, TablesAboveFourGigabytesAreHeldAndSearched) {
+    if (EngineBits() == 32) GTEST_SKIP() << "a 32-bit engine's tables stop at 2048 MB";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow of the tables would not fit beside them";
+#endif
+    constexpr long long HashMb = 5000;
+    const long long available = AvailableMemoryMb();
+    if (available < HashMb + 1024) GTEST_SKIP() << "the machine has " << available << " MB to give";
+    EngineProcess engine;
+    engine.Send("setoption name Hash value " + std::to_string(HashMb));
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok", 120s)) << engine.Transcript();
+    const long long resident = engine.ResidentKb();
+    EXPECT_GE(resident, (HashMb - 50) * 1024) << "KB held after readyok";
+    engine.Send("go depth 9");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+    engine.Send("setoption name Clear Hash");
+    engine.Send("position startpos moves e2e4 c7c5 g1f3");
+    engine.Send("go depth 9");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(30s), 0);
+    EXPECT_EQ(engine.StandardError(), "");
+}
+
 TEST(HashOptionWords, OptionNamesInAnyCaseAndTheClearButtonAloneAreSilent) {
     const EngineRun run = RunEngine(
         "setoption name HASH value 8\nSETOPTION NAME hash VALUE 16\nsetoption name Clear Hash\n"

@@ -1,10 +1,12 @@
-// platform: the search thread's start, end and join, and the clock.
+// platform: the search thread's start, end and join, the threads' blocks, and the clock.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 namespace {
 std::atomic<bool> Release{false};
@@ -63,6 +65,45 @@ TEST(Platform, ThreadsCanBeStartedOneAfterAnother) {
             WaitForThread(thread);
     }
     EXPECT_EQ(Runs.load(), 200);
+}
+
+namespace {
+// Blocks seen by threads that run at once: each reads its own, for as long as it runs,
+// whatever the others set; a thread started without one reads none.
+constexpr int BlockThreads = 4;
+int Blocks[BlockThreads];
+std::atomic<int> BlockThreadsIn{0};
+void* SeenFirst[BlockThreads + 1];
+void* SeenLast[BlockThreads + 1];
+
+void ReadBlockTwice(void* argument) {
+    const int index = int(reinterpret_cast<std::intptr_t>(argument));
+    SeenFirst[index] = ThreadBlock();
+    BlockThreadsIn.fetch_add(1);
+    while (BlockThreadsIn.load() < BlockThreads + 1) SleepMs(1);
+    SeenLast[index] = ThreadBlock();
+}
+void ReadNoBlock() { ReadBlockTwice(reinterpret_cast<void*>(std::intptr_t(BlockThreads))); }
+}  // namespace
+
+TEST(Platform, EachThreadReadsTheBlockItWasStartedWith) {
+    void* const own = ThreadBlock();
+    BlockThreadsIn = 0;
+    std::vector<ThreadId> threads;
+    for (int i = 0; i < BlockThreads; ++i) {
+        threads.push_back(StartThread(ReadBlockTwice, reinterpret_cast<void*>(std::intptr_t(i)), &Blocks[i]));
+        ASSERT_NE(threads.back(), 0u) << "thread " << i;
+    }
+    threads.push_back(StartThread(ReadNoBlock));
+    ASSERT_NE(threads.back(), 0u);
+    for (const ThreadId thread : threads) WaitForThread(thread);
+    for (int i = 0; i < BlockThreads; ++i) {
+        EXPECT_EQ(SeenFirst[i], &Blocks[i]) << "thread " << i << " as it started";
+        EXPECT_EQ(SeenLast[i], &Blocks[i]) << "thread " << i << " once every thread had set its block";
+    }
+    EXPECT_EQ(SeenFirst[BlockThreads], nullptr);
+    EXPECT_EQ(SeenLast[BlockThreads], nullptr);
+    EXPECT_EQ(ThreadBlock(), own) << "the starting thread's block";
 }
 
 TEST(Platform, ClockSeedsTakenOneAfterAnotherDiffer) {
