@@ -2,6 +2,7 @@
 #include "position/movemake.h"
 
 #include "position/attack.h"
+#include "position/castling.h"
 #include "position/keys.h"
 #include "position/sides.h"
 
@@ -22,6 +23,48 @@ inline void DropRight(std::uint8_t& castling, std::uint64_t& key) {
         castling &= std::uint8_t(~Right);
         key ^= CastleKeys[CastleKeyOf(Right)];
     }
+}
+
+// Shuffled back ranks: a move from or onto a right's rook square, by either side, takes
+// that right (the rook moves or is captured); the king's own move takes both of its
+// rights elsewhere.
+inline void DropChess960Rights(Square from, Square to, std::uint8_t& castling, std::uint64_t& key) {
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t right = std::uint8_t(1 << i);
+        const Square rook = Chess960.routes[i].rook;
+        if ((castling & right) && (rook == from || rook == to)) {
+            castling &= std::uint8_t(~right);
+            key ^= CastleKeys[i + 1];
+        }
+    }
+}
+
+// The key change of castling by route: the king and the rook each to their end.
+template <Side Us>
+inline std::uint64_t Chess960CastlingKeys(const CastlingRoute& route) {
+    constexpr int KingIndex = PieceIndex(SideTraits<Us>::Own | King);
+    constexpr int RookIndex = PieceIndex(SideTraits<Us>::OwnRook);
+    return PieceKeys[KingIndex][route.king] ^ PieceKeys[KingIndex][route.kingEnd] ^
+           PieceKeys[RookIndex][route.rook] ^ PieceKeys[RookIndex][route.rookEnd];
+}
+
+// Castling by route on the Board, and back. Both squares are emptied before either piece
+// lands, as the king may land where the rook stood or the rook where the king did.
+template <Side Us>
+inline void PlaceChess960Castling(const CastlingRoute& route) {
+    PositionState& pos = ThisPosition();
+    pos.board[route.king] = Empty;
+    pos.board[route.rook] = Empty;
+    pos.board[route.kingEnd] = SideTraits<Us>::Own | King;
+    pos.board[route.rookEnd] = SideTraits<Us>::OwnRook;
+}
+template <Side Us>
+inline void TakeBackChess960Castling(const CastlingRoute& route) {
+    PositionState& pos = ThisPosition();
+    pos.board[route.kingEnd] = Empty;
+    pos.board[route.rookEnd] = Empty;
+    pos.board[route.king] = SideTraits<Us>::Own | King;
+    pos.board[route.rook] = SideTraits<Us>::OwnRook;
 }
 
 // Moves the castling rook on the Board for a king step between exactly the castling
@@ -56,6 +99,12 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
+    if (Chess960.on) [[unlikely]] {
+        if (const std::uint8_t right = CastlingRightOf(pos.plies[ply], Us, from, to)) {
+            TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
+            return;
+        }
+    }
     const Piece moved = pos.board[to];
     if (moved == (S::Own | King) && S::IsCastling(from, to)) {
         const RookWalk rook = S::CastlingRook(to);
@@ -89,6 +138,34 @@ enum class KingState { Unknown, InCheck, OutOfCheck };
 // target is neither on a line from the king nor a knight's jump away: such a move can
 // neither take the checker nor step between it and the king. (bench -1.5% instructions)
 inline bool CannotEvade(Square king, Square to) { return LineStep(king, to) == 0 && !IsKnightJump(to - king); }
+
+// The rest of a make whose king castles from a shuffled back rank by right: everything
+// the make writes before its switch is written, key holding the change of the move's
+// squares alone. The king's arrival is always judged by the full attack test.
+template <Side Us, MakeLevel Level>
+[[gnu::noinline]] bool MakeChess960Castling(std::uint8_t right, std::uint8_t ply, std::uint64_t key) {
+    PositionState& pos = ThisPosition();
+    using S = SideTraits<Us>;
+    const PlyState& prev = pos.plies[ply];
+    PlyState& next = pos.plies[ply + 1];
+    const CastlingRoute& route = Chess960.routes[RouteIndex(right)];
+    if constexpr (Level == MakeLevel::Full) {
+        constexpr int KingIndex = PieceIndex(S::Own | King);
+        key ^= PieceKeys[KingIndex][route.king] ^ PieceKeys[KingIndex][route.rook];  // the squares' change undone
+        key ^= Chess960CastlingKeys<Us>(route);
+        DropRight<S::ShortRight>(next.castling, key);
+        DropRight<S::LongRight>(next.castling, key);
+        next.key = key ^ EpKeys[NoSquare];
+    }
+    if constexpr (Level != MakeLevel::Leaf) next.pawnKey = prev.pawnKey;
+    next.kingSquare[Us] = route.kingEnd;
+    PlaceChess960Castling<Us>(route);
+    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+        TakeBackChess960Castling<Us>(route);
+        return false;
+    }
+    return true;
+}
 
 template <Side Us, MakeLevel Level>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
@@ -142,6 +219,10 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
 
     switch (TypeOf(moved)) {
         case King:
+            if (Chess960.on) [[unlikely]] {
+                if (const std::uint8_t right = CastlingRightOf(prev, Us, from, to))
+                    return MakeChess960Castling<Us, Level>(right, ply, key);
+            }
             if constexpr (Level == MakeLevel::Full) {
                 key ^= MoveCastlingRook<Us, true>(from, to);
                 DropRight<S::ShortRight>(next.castling, key);
@@ -156,8 +237,8 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
             break;
         case Rook:
             if constexpr (Level == MakeLevel::Full) {
-                if (from == S::ShortCorner) DropRight<S::ShortRight>(next.castling, key);
-                if (from == S::LongCorner) DropRight<S::LongRight>(next.castling, key);
+                if (from == S::ShortCorner && !Chess960.on) DropRight<S::ShortRight>(next.castling, key);
+                if (from == S::LongCorner && !Chess960.on) DropRight<S::LongRight>(next.castling, key);
             }
             break;
         case Pawn:
@@ -185,9 +266,19 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     }
 
     if constexpr (Level == MakeLevel::Full) {
-        // A rook captured on its corner takes its right with it, whoever captures.
-        if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next.castling, key);
-        if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(next.castling, key);
+        if (Chess960.on) [[unlikely]] {
+            DropChess960Rights(from, to, next.castling, key);
+        } else {
+            // A rook captured on its corner takes its right with it, whoever captures.
+            if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next.castling, key);
+            if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(next.castling, key);
+        }
+    }
+    // The quiescence make keeps no rights, and from its records no castling is ever
+    // played: there the shuffled rules, which read the rights, see none.
+    if constexpr (Level == MakeLevel::Quiescence) {
+        if (Chess960.on) [[unlikely]]
+            next.castling = 0;
     }
 
     if constexpr (Level != MakeLevel::Leaf) {
@@ -270,6 +361,15 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     Square epAfter = NoSquare;
     switch (TypeOf(moved)) {
         case King:
+            if (Chess960.on) [[unlikely]] {
+                if (const std::uint8_t right = CastlingRightOf(prev, Us, from, to)) {
+                    key ^= PieceKeys[index][from] ^ PieceKeys[index][to];  // the squares' change undone
+                    key ^= Chess960CastlingKeys<Us>(Chess960.routes[RouteIndex(right)]);
+                    DropRight<S::ShortRight>(castling, key);
+                    DropRight<S::LongRight>(castling, key);
+                    return key ^ EpKeys[NoSquare];
+                }
+            }
             if (S::IsCastling(from, to)) {
                 const RookWalk rook = S::CastlingRook(to);
                 const int rookIndex = PieceIndex(pos.board[rook.corner]);
@@ -279,8 +379,8 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             DropRight<S::LongRight>(castling, key);
             break;
         case Rook:
-            if (from == S::ShortCorner) DropRight<S::ShortRight>(castling, key);
-            if (from == S::LongCorner) DropRight<S::LongRight>(castling, key);
+            if (from == S::ShortCorner && !Chess960.on) DropRight<S::ShortRight>(castling, key);
+            if (from == S::LongCorner && !Chess960.on) DropRight<S::LongRight>(castling, key);
             break;
         case Pawn:
             if (to == Square(from + 2 * S::Forward) &&
@@ -289,8 +389,12 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             break;
         default: break;
     }
-    if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
-    if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(castling, key);
+    if (Chess960.on) [[unlikely]] {
+        DropChess960Rights(from, to, castling, key);
+    } else {
+        if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
+        if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(castling, key);
+    }
     return key ^ EpKeys[epAfter];
 }
 
@@ -386,7 +490,8 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     const Square king = pos.plies[ply + 1].kingSquare[S::Them];
     const Piece moved = pos.board[to];
     // Castling also moves a rook, en passant empties a second square.
-    const bool castling = TypeOf(moved) == King && S::IsCastling(from, to);
+    const bool castling = (TypeOf(moved) == King && S::IsCastling(from, to)) ||
+                          (Chess960.on && CastlingRightOf(pos.plies[ply], Us, from, to) != 0);
     if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     return ChecksFrom<Us>(from, to, king);
