@@ -63,8 +63,8 @@ std::uint8_t ReadChess960Castling(const std::string& field) {
             continue;
         }
         const bool isShort = rookFile > kingFile;
-        const std::uint8_t right = side == White ? (isShort ? WhiteShort : WhiteLong)
-                                                 : (isShort ? BlackShort : BlackLong);
+        const std::uint8_t right =
+            side == White ? (isShort ? WhiteShort : WhiteLong) : (isShort ? BlackShort : BlackLong);
         FillRoute(Chess960.routes[RouteIndex(right)], king, Square(base + rookFile), isShort, base);
         rights |= right;
     }

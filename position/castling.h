@@ -18,14 +18,16 @@ struct CastlingRoute {
 };
 
 struct ShuffledCastling {
-    bool on;                   // set by LoadFen: the loaded game castles by these routes
-    CastlingRoute routes[4];   // by RouteIndex of the right
+    bool on;                  // set by LoadFen: the loaded game castles by these routes
+    CastlingRoute routes[4];  // by RouteIndex of the right
 };
 // Written by LoadFen only, read by the generator and the makes; shared by every thread.
 extern ShuffledCastling Chess960;
 
 // WhiteShort, WhiteLong, BlackShort, BlackLong as 0..3.
-constexpr int RouteIndex(std::uint8_t right) { return right == WhiteShort ? 0 : right == WhiteLong ? 1 : right == BlackShort ? 2 : 3; }
+constexpr int RouteIndex(std::uint8_t right) {
+    return right == WhiteShort ? 0 : right == WhiteLong ? 1 : right == BlackShort ? 2 : 3;
+}
 
 // The right that move from..to of side's king castles with, given the rights of the
 // record it is made from (the rook of a living right stands on its square, so no king

@@ -101,8 +101,9 @@ inline void AddCastling(const PlyState& state, Move*& out) {
 // rook: the rook on its square, every square the two cross or land on empty but for
 // them, and no square of the king's walk, its own included, attacked. Where the king
 // lands is judged again by the make, once the rook has left the square it shielded.
+// Returns the end of the list: the generators' write pointer stays in a register.
 template <Side Us>
-[[gnu::noinline]] void AddChess960Castling(const PlyState& state, Square from, Move*& out) {
+[[gnu::noinline]] Move* AddChess960Castling(const PlyState& state, Square from, Move* out) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     for (const std::uint8_t right : {S::ShortRight, S::LongRight}) {
@@ -114,6 +115,7 @@ template <Side Us>
         for (int i = 0; i < route.pathCount && open; ++i) open = !IsAttacked(Us, 0, route.kingPath[i]);
         if (open) *out++ = EncodeMove(from, route.rook);
     }
+    return out;
 }
 
 // A pawn's capture along one diagonal: en passant first, then a capture, promoting on
@@ -172,7 +174,7 @@ void GenerateFor(std::uint8_t ply, int start) {
             case King:
                 if constexpr (K != Kind::Captures) {
                     if (Chess960.on) [[unlikely]]
-                        AddChess960Castling<Us>(state, from, out);
+                        out = AddChess960Castling<Us>(state, from, out);
                     else if (from == SideTraits<Us>::KingHome)
                         AddCastling<Us>(state, out);
                 }

@@ -28,15 +28,22 @@ inline void DropRight(std::uint8_t& castling, std::uint64_t& key) {
 // Shuffled back ranks: a move from or onto a right's rook square, by either side, takes
 // that right (the rook moves or is captured); the king's own move takes both of its
 // rights elsewhere.
-inline void DropChess960Rights(Square from, Square to, std::uint8_t& castling, std::uint64_t& key) {
+// Taken and returned by value: a key whose address a call took would live in memory
+// through the whole make.
+struct RightsAndKey {
+    std::uint8_t castling;
+    std::uint64_t key;
+};
+[[gnu::noinline]] RightsAndKey DropChess960Rights(Square from, Square to, RightsAndKey state) {
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t right = std::uint8_t(1 << i);
         const Square rook = Chess960.routes[i].rook;
-        if ((castling & right) && (rook == from || rook == to)) {
-            castling &= std::uint8_t(~right);
-            key ^= CastleKeys[i + 1];
+        if ((state.castling & right) && (rook == from || rook == to)) {
+            state.castling &= std::uint8_t(~right);
+            state.key ^= CastleKeys[i + 1];
         }
     }
+    return state;
 }
 
 // The key change of castling by route: the king and the rook each to their end.
@@ -92,6 +99,16 @@ inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
     return !(guard.pinned & Bit64(from)) || LineStep(guard.king, to) == LineStep(guard.king, from);
 }
 
+// Out of the hot paths, so that standard chess pays only the test of Chess960.on: takes
+// back the castling that from..to made at ply, if it was castling; false otherwise.
+template <Side Us>
+[[gnu::noinline]] bool UnmadeChess960Castling(Square from, Square to, std::uint8_t ply) {
+    const std::uint8_t right = CastlingRightOf(PlyStack[ply], Us, from, to);
+    if (right == 0) return false;
+    TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
+    return true;
+}
+
 template <Side Us>
 void UnmakeFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
@@ -100,10 +117,7 @@ void UnmakeFor(Move move, std::uint8_t ply) {
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
     if (Chess960.on) [[unlikely]] {
-        if (const std::uint8_t right = CastlingRightOf(pos.plies[ply], Us, from, to)) {
-            TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
-            return;
-        }
+        if (UnmadeChess960Castling<Us>(from, to, ply)) return;
     }
     const Piece moved = pos.board[to];
     if (moved == (S::Own | King) && S::IsCastling(from, to)) {
@@ -139,15 +153,21 @@ enum class KingState { Unknown, InCheck, OutOfCheck };
 // neither take the checker nor step between it and the king. (bench -1.5% instructions)
 inline bool CannotEvade(Square king, Square to) { return LineStep(king, to) == 0 && !IsKnightJump(to - king); }
 
-// The rest of a make whose king castles from a shuffled back rank by right: everything
-// the make writes before its switch is written, key holding the change of the move's
-// squares alone. The king's arrival is always judged by the full attack test.
+// What a king's move from..to was to the Chess960 make: no castling, or castling made
+// (legal) or taken back (illegal).
+enum class Castled : std::uint8_t { No, Legal, Illegal };
+
+// The rest of a make whose king steps from..to, when that castles from a shuffled back
+// rank: everything the make writes before its switch is written, key holding the change
+// of the move's squares alone. The king's arrival is always judged by the full attack test.
 template <Side Us, MakeLevel Level>
-[[gnu::noinline]] bool MakeChess960Castling(std::uint8_t right, std::uint8_t ply, std::uint64_t key) {
+[[gnu::noinline]] Castled MakeChess960Castling(Square from, Square to, std::uint8_t ply, std::uint64_t key) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const PlyState& prev = pos.plies[ply];
     PlyState& next = pos.plies[ply + 1];
+    const std::uint8_t right = CastlingRightOf(prev, Us, from, to);
+    if (right == 0) return Castled::No;
     const CastlingRoute& route = Chess960.routes[RouteIndex(right)];
     if constexpr (Level == MakeLevel::Full) {
         constexpr int KingIndex = PieceIndex(S::Own | King);
@@ -162,9 +182,9 @@ template <Side Us, MakeLevel Level>
     PlaceChess960Castling<Us>(route);
     if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
         TakeBackChess960Castling<Us>(route);
-        return false;
+        return Castled::Illegal;
     }
-    return true;
+    return Castled::Legal;
 }
 
 template <Side Us, MakeLevel Level>
@@ -220,8 +240,8 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     switch (TypeOf(moved)) {
         case King:
             if (Chess960.on) [[unlikely]] {
-                if (const std::uint8_t right = CastlingRightOf(prev, Us, from, to))
-                    return MakeChess960Castling<Us, Level>(right, ply, key);
+                const Castled castled = MakeChess960Castling<Us, Level>(from, to, ply, key);
+                if (castled != Castled::No) return castled == Castled::Legal;
             }
             if constexpr (Level == MakeLevel::Full) {
                 key ^= MoveCastlingRook<Us, true>(from, to);
@@ -267,7 +287,9 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
 
     if constexpr (Level == MakeLevel::Full) {
         if (Chess960.on) [[unlikely]] {
-            DropChess960Rights(from, to, next.castling, key);
+            const RightsAndKey after = DropChess960Rights(from, to, {next.castling, key});
+            next.castling = after.castling;
+            key = after.key;
         } else {
             // A rook captured on its corner takes its right with it, whoever captures.
             if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next.castling, key);
@@ -338,6 +360,23 @@ namespace {
 // The full make's key changes, worked out on the Board before the move. The make keeps
 // its own copy, woven into its Board writes: a make that took its key from here measured
 // 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
+// KeyAfter of a king's move from..to that castles from a shuffled back rank, from key,
+// which holds the change of the move's squares alone; 0 for any other move.
+template <Side Us>
+[[gnu::noinline]] std::uint64_t KeyAfterChess960Castling(Square from, Square to, std::uint8_t ply,
+                                                         std::uint64_t key) {
+    using S = SideTraits<Us>;
+    const std::uint8_t right = CastlingRightOf(PlyStack[ply], Us, from, to);
+    if (right == 0) return 0;
+    constexpr int KingIndex = PieceIndex(S::Own | King);
+    key ^= PieceKeys[KingIndex][from] ^ PieceKeys[KingIndex][to];  // the squares' change undone
+    key ^= Chess960CastlingKeys<Us>(Chess960.routes[RouteIndex(right)]);
+    std::uint8_t castling = PlyStack[ply].castling;
+    DropRight<S::ShortRight>(castling, key);
+    DropRight<S::LongRight>(castling, key);
+    return key ^ EpKeys[NoSquare];
+}
+
 template <Side Us>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
@@ -362,13 +401,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     switch (TypeOf(moved)) {
         case King:
             if (Chess960.on) [[unlikely]] {
-                if (const std::uint8_t right = CastlingRightOf(prev, Us, from, to)) {
-                    key ^= PieceKeys[index][from] ^ PieceKeys[index][to];  // the squares' change undone
-                    key ^= Chess960CastlingKeys<Us>(Chess960.routes[RouteIndex(right)]);
-                    DropRight<S::ShortRight>(castling, key);
-                    DropRight<S::LongRight>(castling, key);
-                    return key ^ EpKeys[NoSquare];
-                }
+                if (const std::uint64_t after = KeyAfterChess960Castling<Us>(from, to, ply, key)) return after;
             }
             if (S::IsCastling(from, to)) {
                 const RookWalk rook = S::CastlingRook(to);
@@ -390,7 +423,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
         default: break;
     }
     if (Chess960.on) [[unlikely]] {
-        DropChess960Rights(from, to, castling, key);
+        key = DropChess960Rights(from, to, {castling, key}).key;
     } else {
         if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
         if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(castling, key);
@@ -482,6 +515,11 @@ bool ChecksFrom(Square from, Square to, Square king) {
     return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
+// Whether from..to castles from a shuffled back rank in the position of state.
+[[gnu::noinline]] bool IsChess960Castling(const PlyState& state, Side side, Square from, Square to) {
+    return CastlingRightOf(state, side, from, to) != 0;
+}
+
 template <Side Us>
 bool GivesCheckFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
@@ -491,7 +529,7 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     const Piece moved = pos.board[to];
     // Castling also moves a rook, en passant empties a second square.
     const bool castling = (TypeOf(moved) == King && S::IsCastling(from, to)) ||
-                          (Chess960.on && CastlingRightOf(pos.plies[ply], Us, from, to) != 0);
+                          (Chess960.on && IsChess960Castling(pos.plies[ply], Us, from, to));
     if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     return ChecksFrom<Us>(from, to, king);
