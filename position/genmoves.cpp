@@ -163,7 +163,8 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
 }
 
 // Writes from slot FirstSlot(ply) + start on; moveCount becomes start plus the moves written.
-template <Side Us, Kind K>
+// Shuffled: castling by Chess960's rule, the generators' only difference.
+template <Side Us, Kind K, bool Shuffled = false>
 void GenerateFor(std::uint8_t ply, int start) {
     PositionState& pos = ThisPosition();
     const PlyState& state = pos.plies[ply];
@@ -173,7 +174,7 @@ void GenerateFor(std::uint8_t ply, int start) {
         switch (TypeOf(pos.board[from])) {
             case King:
                 if constexpr (K != Kind::Captures) {
-                    if (Chess960.on) [[unlikely]]
+                    if constexpr (Shuffled)
                         out = AddChess960Castling<Us>(state, from, out);
                     else if (from == SideTraits<Us>::KingHome)
                         AddCastling<Us>(state, out);
@@ -196,8 +197,12 @@ void GenerateFor(std::uint8_t ply, int start) {
 
 }  // namespace
 
-void GenerateMoves(std::uint8_t ply) {
+void GenerateMovesStandard(std::uint8_t ply) {
     PlyStack[ply].side == White ? GenerateFor<White, Kind::All>(ply, 0) : GenerateFor<Black, Kind::All>(ply, 0);
+}
+void GenerateMovesChess960(std::uint8_t ply) {
+    PlyStack[ply].side == White ? GenerateFor<White, Kind::All, true>(ply, 0)
+                                : GenerateFor<Black, Kind::All, true>(ply, 0);
 }
 
 void GenerateCaptures(std::uint8_t ply) {
@@ -205,9 +210,15 @@ void GenerateCaptures(std::uint8_t ply) {
                                 : GenerateFor<Black, Kind::Captures>(ply, 0);
 }
 
-void AddQuietMoves(std::uint8_t ply) {
+void AddQuietMovesStandard(std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     const int start = pos.plies[ply].moveCount;
     pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets>(ply, start)
                                  : GenerateFor<Black, Kind::Quiets>(ply, start);
+}
+void AddQuietMovesChess960(std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
+    const int start = pos.plies[ply].moveCount;
+    pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets, true>(ply, start)
+                                 : GenerateFor<Black, Kind::Quiets, true>(ply, start);
 }

@@ -99,25 +99,22 @@ inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
     return !(guard.pinned & Bit64(from)) || LineStep(guard.king, to) == LineStep(guard.king, from);
 }
 
-// Out of the hot paths, so that standard chess pays only the test of Chess960.on: takes
-// back the castling that from..to made at ply, if it was castling; false otherwise.
-template <Side Us>
-[[gnu::noinline]] bool UnmadeChess960Castling(Square from, Square to, std::uint8_t ply) {
-    const std::uint8_t right = CastlingRightOf(PlyStack[ply], Us, from, to);
-    if (right == 0) return false;
-    TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
-    return true;
-}
-
-template <Side Us>
+// Each make, unmake and check test comes twice: for standard chess, with no trace of
+// Chess960, and for a game whose castling is Chess960's (Shuffled); the header's inline
+// functions pick one by Chess960.on. (A test of Chess960.on inside the standard code and
+// its out-of-line calls: bench 1.2% more instructions.)
+template <Side Us, bool Shuffled>
 void UnmakeFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
-    if (Chess960.on) [[unlikely]] {
-        if (UnmadeChess960Castling<Us>(from, to, ply)) return;
+    if constexpr (Shuffled) {
+        if (const std::uint8_t right = CastlingRightOf(pos.plies[ply], Us, from, to)) {
+            TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
+            return;
+        }
     }
     const Piece moved = pos.board[to];
     if (moved == (S::Own | King) && S::IsCastling(from, to)) {
@@ -187,7 +184,7 @@ template <Side Us, MakeLevel Level>
     return Castled::Legal;
 }
 
-template <Side Us, MakeLevel Level>
+template <Side Us, MakeLevel Level, bool Shuffled>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -239,7 +236,7 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
 
     switch (TypeOf(moved)) {
         case King:
-            if (Chess960.on) [[unlikely]] {
+            if constexpr (Shuffled) {
                 const Castled castled = MakeChess960Castling<Us, Level>(from, to, ply, key);
                 if (castled != Castled::No) return castled == Castled::Legal;
             }
@@ -257,8 +254,10 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
             break;
         case Rook:
             if constexpr (Level == MakeLevel::Full) {
-                if (from == S::ShortCorner && !Chess960.on) DropRight<S::ShortRight>(next.castling, key);
-                if (from == S::LongCorner && !Chess960.on) DropRight<S::LongRight>(next.castling, key);
+                if constexpr (!Shuffled) {
+                    if (from == S::ShortCorner) DropRight<S::ShortRight>(next.castling, key);
+                    if (from == S::LongCorner) DropRight<S::LongRight>(next.castling, key);
+                }
             }
             break;
         case Pawn:
@@ -286,7 +285,7 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     }
 
     if constexpr (Level == MakeLevel::Full) {
-        if (Chess960.on) [[unlikely]] {
+        if constexpr (Shuffled) {
             const RightsAndKey after = DropChess960Rights(from, to, {next.castling, key});
             next.castling = after.castling;
             key = after.key;
@@ -298,10 +297,7 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     }
     // The quiescence make keeps no rights, and from its records no castling is ever
     // played: there the shuffled rules, which read the rights, see none.
-    if constexpr (Level == MakeLevel::Quiescence) {
-        if (Chess960.on) [[unlikely]]
-            next.castling = 0;
-    }
+    if constexpr (Level == MakeLevel::Quiescence && Shuffled) next.castling = 0;
 
     if constexpr (Level != MakeLevel::Leaf) {
         if (captured != 0) {
@@ -329,31 +325,42 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     else
         exposed = CannotEvade(king, to) || IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     if (exposed) {
-        UnmakeFor<Us>(move, ply);
+        UnmakeFor<Us, Shuffled>(move, ply);
         return false;
     }
     return true;
 }
 
-}  // namespace
-
-bool MakeMove(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply)
-                                       : MakeFor<Black, MakeLevel::Full>(move, ply);
+template <bool Shuffled>
+inline bool MakeFullFor(Move move, std::uint8_t ply, KingState before) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full, Shuffled>(move, ply, before)
+                                       : MakeFor<Black, MakeLevel::Full, Shuffled>(move, ply, before);
 }
 
-bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
-    const KingState before = moverInCheck ? KingState::InCheck : KingState::OutOfCheck;
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply, before)
-                                       : MakeFor<Black, MakeLevel::Full>(move, ply, before);
-}
-
-bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
+template <bool Shuffled>
+inline bool MakeQuiescenceFor(Move move, std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
     const KingState before = state.inCheck ? KingState::InCheck : KingState::OutOfCheck;
-    return state.side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply, before)
-                               : MakeFor<Black, MakeLevel::Quiescence>(move, ply, before);
+    return state.side == White ? MakeFor<White, MakeLevel::Quiescence, Shuffled>(move, ply, before)
+                               : MakeFor<Black, MakeLevel::Quiescence, Shuffled>(move, ply, before);
 }
+
+inline KingState KingStateOf(bool moverInCheck) {
+    return moverInCheck ? KingState::InCheck : KingState::OutOfCheck;
+}
+
+}  // namespace
+
+bool MakeMoveStandard(Move move, std::uint8_t ply) { return MakeFullFor<false>(move, ply, KingState::Unknown); }
+bool MakeMoveChess960(Move move, std::uint8_t ply) { return MakeFullFor<true>(move, ply, KingState::Unknown); }
+bool MakeMoveStandard(Move move, std::uint8_t ply, bool moverInCheck) {
+    return MakeFullFor<false>(move, ply, KingStateOf(moverInCheck));
+}
+bool MakeMoveChess960(Move move, std::uint8_t ply, bool moverInCheck) {
+    return MakeFullFor<true>(move, ply, KingStateOf(moverInCheck));
+}
+bool MakeQuiescenceMoveStandard(Move move, std::uint8_t ply) { return MakeQuiescenceFor<false>(move, ply); }
+bool MakeQuiescenceMoveChess960(Move move, std::uint8_t ply) { return MakeQuiescenceFor<true>(move, ply); }
 
 namespace {
 
@@ -377,7 +384,7 @@ template <Side Us>
     return key ^ EpKeys[NoSquare];
 }
 
-template <Side Us>
+template <Side Us, bool Shuffled>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -400,7 +407,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     Square epAfter = NoSquare;
     switch (TypeOf(moved)) {
         case King:
-            if (Chess960.on) [[unlikely]] {
+            if constexpr (Shuffled) {
                 if (const std::uint64_t after = KeyAfterChess960Castling<Us>(from, to, ply, key)) return after;
             }
             if (S::IsCastling(from, to)) {
@@ -412,8 +419,10 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             DropRight<S::LongRight>(castling, key);
             break;
         case Rook:
-            if (from == S::ShortCorner && !Chess960.on) DropRight<S::ShortRight>(castling, key);
-            if (from == S::LongCorner && !Chess960.on) DropRight<S::LongRight>(castling, key);
+            if constexpr (!Shuffled) {
+                if (from == S::ShortCorner) DropRight<S::ShortRight>(castling, key);
+                if (from == S::LongCorner) DropRight<S::LongRight>(castling, key);
+            }
             break;
         case Pawn:
             if (to == Square(from + 2 * S::Forward) &&
@@ -422,7 +431,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             break;
         default: break;
     }
-    if (Chess960.on) [[unlikely]] {
+    if constexpr (Shuffled) {
         key = DropChess960Rights(from, to, {castling, key}).key;
     } else {
         if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
@@ -433,8 +442,13 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
 
 }  // namespace
 
-std::uint64_t KeyAfter(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? KeyAfterFor<White>(move, ply) : KeyAfterFor<Black>(move, ply);
+std::uint64_t KeyAfterStandard(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? KeyAfterFor<White, false>(move, ply)
+                                       : KeyAfterFor<Black, false>(move, ply);
+}
+std::uint64_t KeyAfterChess960(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? KeyAfterFor<White, true>(move, ply)
+                                       : KeyAfterFor<Black, true>(move, ply);
 }
 
 MoveGuard GuardMoves(std::uint8_t ply) {
@@ -458,13 +472,13 @@ inline bool GuardCannotJudge(Move move, std::uint8_t ply, const MoveGuard& guard
 // What the guard cannot judge is made by the leaf make and taken back; any other move
 // is judged by its pin, without the make. (The guard took perft 5 from 2.29G to 1.57G
 // instructions, -32%; leaving the judged moves unplayed took TEST from 2.38 s to 1.50 s.)
-template <Side Us>
+template <Side Us, bool Shuffled>
 inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     const Square from = FromOf(move), to = ToOf(move);
     const Piece moved = Board[from];
     if (GuardCannotJudge<Us>(move, ply, guard, moved)) {
-        if (!MakeFor<Us, MakeLevel::Leaf>(move, ply)) return false;
-        UnmakeFor<Us>(move, ply);
+        if (!MakeFor<Us, MakeLevel::Leaf, Shuffled>(move, ply)) return false;
+        UnmakeFor<Us, Shuffled>(move, ply);
         return true;
     }
     return Unpinned(guard, from, to);
@@ -515,12 +529,7 @@ bool ChecksFrom(Square from, Square to, Square king) {
     return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
-// Whether from..to castles from a shuffled back rank in the position of state.
-[[gnu::noinline]] bool IsChess960Castling(const PlyState& state, Side side, Square from, Square to) {
-    return CastlingRightOf(state, side, from, to) != 0;
-}
-
-template <Side Us>
+template <Side Us, bool Shuffled>
 bool GivesCheckFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -528,8 +537,11 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     const Square king = pos.plies[ply + 1].kingSquare[S::Them];
     const Piece moved = pos.board[to];
     // Castling also moves a rook, en passant empties a second square.
-    const bool castling = (TypeOf(moved) == King && S::IsCastling(from, to)) ||
-                          (Chess960.on && IsChess960Castling(pos.plies[ply], Us, from, to));
+    bool castling;
+    if constexpr (Shuffled)
+        castling = CastlingRightOf(pos.plies[ply], Us, from, to) != 0;
+    else
+        castling = TypeOf(moved) == King && S::IsCastling(from, to);
     if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     return ChecksFrom<Us>(from, to, king);
@@ -561,17 +573,26 @@ MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
 
 }  // namespace
 
-bool GivesCheck(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? GivesCheckFor<White>(move, ply) : GivesCheckFor<Black>(move, ply);
+bool GivesCheckStandard(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? GivesCheckFor<White, false>(move, ply)
+                                       : GivesCheckFor<Black, false>(move, ply);
+}
+bool GivesCheckChess960(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? GivesCheckFor<White, true>(move, ply)
+                                       : GivesCheckFor<Black, true>(move, ply);
 }
 
 MoveProbe ProbeMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? ProbeMoveFor<White>(move, ply) : ProbeMoveFor<Black>(move, ply);
 }
 
-bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return PlyStack[ply].side == White ? IsLegalLeafFor<White>(move, ply, guard)
-                                       : IsLegalLeafFor<Black>(move, ply, guard);
+bool IsLegalLeafMoveStandard(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White, false>(move, ply, guard)
+                                       : IsLegalLeafFor<Black, false>(move, ply, guard);
+}
+bool IsLegalLeafMoveChess960(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White, true>(move, ply, guard)
+                                       : IsLegalLeafFor<Black, true>(move, ply, guard);
 }
 
 // Dropped before the ordering, not rejected by the makes: bench 1.034x nodes/s.
@@ -602,8 +623,11 @@ void MakeNullMove(std::uint8_t ply) {
     next.halfMoves = std::uint16_t(node.halfMoves + 1);
 }
 
-void UnmakeMove(Move move, std::uint8_t ply) {
-    PlyStack[ply].side == White ? UnmakeFor<White>(move, ply) : UnmakeFor<Black>(move, ply);
+void UnmakeMoveStandard(Move move, std::uint8_t ply) {
+    PlyStack[ply].side == White ? UnmakeFor<White, false>(move, ply) : UnmakeFor<Black, false>(move, ply);
+}
+void UnmakeMoveChess960(Move move, std::uint8_t ply) {
+    PlyStack[ply].side == White ? UnmakeFor<White, true>(move, ply) : UnmakeFor<Black, true>(move, ply);
 }
 
 void CopyPlyState(std::uint8_t source, std::uint8_t target) {
