@@ -27,9 +27,8 @@ inline void DropRight(std::uint8_t& castling, std::uint64_t& key) {
 
 // Shuffled back ranks: a move from or onto a right's rook square, by either side, takes
 // that right (the rook moves or is captured); the king's own move takes both of its
-// rights elsewhere.
-// Taken and returned by value: a key whose address a call took would live in memory
-// through the whole make.
+// rights elsewhere. The rights and key go in and out by value: a key whose address a
+// call took would live in memory through the whole make.
 struct RightsAndKey {
     std::uint8_t castling;
     std::uint64_t key;
