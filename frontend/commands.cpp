@@ -109,9 +109,9 @@ void ReadPositionWords(std::string_view words) {
             if (ToUpper(std::string_view(rest).substr(0, rest.find(' '))) == "MOVES") break;
             fen.append(" ").append(NextWord(rest, ' '));
         }
-        if (!LoadFen(fen)) RefusePosition("cannot set up the FEN '", fen, "'");
+        if (!LoadFen(fen, Chess960Option)) RefusePosition("cannot set up the FEN '", fen, "'");
     } else if (word == "STARTPOS") {
-        LoadFen(StartFen);
+        LoadFen(StartFen, Chess960Option);
     }
     if (!rest.empty()) NextWord(rest, ' ');  // "moves", whatever it says
     std::string_view moves(rest);

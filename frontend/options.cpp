@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "base/words.h"
 #include "hash/hash.h"
+#include "position/fen.h"
 #include "search/control.h"
 #include "search/helpers.h"
 #include "search/limits.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Ponder: whether bestmove names a ponder move (PonderOption, read by the search's report).
 void SetPonder(bool on) { PonderOption.store(on, std::memory_order_relaxed); }
+// UCI_Chess960: the castling rules of the positions POSITION and UCINEWGAME load next.
+void SetChess960(bool on) { Chess960Option = on; }
 
 }  // namespace
 
@@ -35,6 +38,7 @@ const OptionRow OptionTable[] = {
      .setSpin = SetElo},
     {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxThreads,
      .stopsSearch = true, .setSpin = SetThreads},
+    {.name = "UCI_Chess960", .type = OptionType::Check, .byDefault = 0, .setCheck = SetChess960},
 };
 // clang-format on
 const int OptionCount = int(std::size(OptionTable));

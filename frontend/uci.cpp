@@ -45,7 +45,7 @@ bool StartUp() {
 }
 
 void NewGameCommand() {
-    LoadFen(StartFen);
+    LoadFen(StartFen, Chess960Option);
     ClearTables();
 }
 

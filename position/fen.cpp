@@ -6,11 +6,13 @@
 
 #include "base/words.h"
 #include "position/attack.h"
+#include "position/castling.h"
 #include "position/genmoves.h"
 #include "position/keys.h"
 #include "position/movemake.h"
 
 GameHistoryKeys GameHistory;
+bool Chess960Option = false;
 
 namespace {
 
@@ -96,15 +98,17 @@ std::uint16_t HalfMoveClock(const std::string& field) {
 
 }  // namespace
 
-bool LoadFen(std::string_view text) {
+bool LoadFen(std::string_view text, bool chess960) {
     Piece savedBoard[256];
     std::memcpy(savedBoard, ThisPosition().board, sizeof ThisPosition().board);
     const PlyState savedState = PlyStack[0];
     const int savedCount = GameHistory.count;
+    const ShuffledCastling savedCastling = Chess960;
     auto refuse = [&] {
         std::memcpy(ThisPosition().board, savedBoard, sizeof ThisPosition().board);
         PlyStack[0] = savedState;
         GameHistory.count = savedCount;
+        Chess960 = savedCastling;
         return false;
     };
 
@@ -123,11 +127,16 @@ bool LoadFen(std::string_view text) {
 
     const std::string castlingWord = NextWord(rest, ' ');
     state.castling = 0;
-    for (const char ch : castlingWord) {
-        if (ch == 'K') state.castling |= WhiteShort;
-        if (ch == 'Q') state.castling |= WhiteLong;
-        if (ch == 'k') state.castling |= BlackShort;
-        if (ch == 'q') state.castling |= BlackLong;
+    Chess960.on = chess960;
+    if (chess960) {
+        state.castling = ReadChess960Castling(castlingWord);
+    } else {
+        for (const char ch : castlingWord) {
+            if (ch == 'K') state.castling |= WhiteShort;
+            if (ch == 'Q') state.castling |= WhiteLong;
+            if (ch == 'k') state.castling |= BlackShort;
+            if (ch == 'q') state.castling |= BlackLong;
+        }
     }
 
     const Side side = Side(state.side);

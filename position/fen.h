@@ -29,7 +29,13 @@ constexpr std::uint16_t ClockCeiling = 10000;
 // colour, or the side not to move in check. An en-passant field that does not name an
 // empty square behind an enemy pawn that has just double-stepped loads as NoSquare. The
 // half-move clock is read (0 when absent or not a number); the move number is not.
-bool LoadFen(std::string_view text);
+// With chess960 the castling field takes either shuffled-back-rank form and the game
+// castles by the king taking its own rook (position/castling.h); TEST and bench load
+// standard chess.
+bool LoadFen(std::string_view text, bool chess960 = false);
+
+// UCI_Chess960: whether POSITION and UCINEWGAME load their positions with chess960.
+extern bool Chess960Option;
 
 // Appends the key of record 0 after a played move (irreversible moves restart the list).
 void RecordGameMove(Move move);

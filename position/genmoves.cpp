@@ -2,6 +2,7 @@
 #include "position/genmoves.h"
 
 #include "position/attack.h"
+#include "position/castling.h"
 #include "position/sides.h"
 
 namespace {
@@ -96,6 +97,27 @@ inline void AddCastling(const PlyState& state, Move*& out) {
         *out++ = EncodeMove(S::KingHome, S::LongEnd);
 }
 
+// Castling from a shuffled back rank, short then long, written as the king taking its
+// rook: the rook on its square, every square the two cross or land on empty but for
+// them, and no square of the king's walk, its own included, attacked. Where the king
+// lands is judged again by the make, once the rook has left the square it shielded.
+// Returns the end of the list: the generators' write pointer stays in a register.
+template <Side Us>
+[[gnu::noinline]] Move* AddChess960Castling(const PlyState& state, Square from, Move* out) {
+    PositionState& pos = ThisPosition();
+    using S = SideTraits<Us>;
+    for (const std::uint8_t right : {S::ShortRight, S::LongRight}) {
+        if (!(state.castling & right)) continue;
+        const CastlingRoute& route = Chess960.routes[RouteIndex(right)];
+        if (route.king != from || pos.board[route.rook] != S::OwnRook) continue;
+        bool open = true;
+        for (int i = 0; i < route.emptyCount && open; ++i) open = pos.board[route.mustBeEmpty[i]] == Empty;
+        for (int i = 0; i < route.pathCount && open; ++i) open = !IsAttacked(Us, 0, route.kingPath[i]);
+        if (open) *out++ = EncodeMove(from, route.rook);
+    }
+    return out;
+}
+
 // A pawn's capture along one diagonal: en passant first, then a capture, promoting on
 // the last rank. The 0x88 test comes first: from a2, black's -17 lands on 255, which is
 // NoSquare and would match an empty en-passant square.
@@ -141,7 +163,8 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
 }
 
 // Writes from slot FirstSlot(ply) + start on; moveCount becomes start plus the moves written.
-template <Side Us, Kind K>
+// Shuffled: castling by Chess960's rule, the generators' only difference.
+template <Side Us, Kind K, bool Shuffled = false>
 void GenerateFor(std::uint8_t ply, int start) {
     PositionState& pos = ThisPosition();
     const PlyState& state = pos.plies[ply];
@@ -150,8 +173,12 @@ void GenerateFor(std::uint8_t ply, int start) {
     ForEachPieceOf<SideTraits<Us>::Own>(pos.board, [&](const Square from) {
         switch (TypeOf(pos.board[from])) {
             case King:
-                if constexpr (K != Kind::Captures)
-                    if (from == SideTraits<Us>::KingHome) AddCastling<Us>(state, out);
+                if constexpr (K != Kind::Captures) {
+                    if constexpr (Shuffled)
+                        out = AddChess960Castling<Us>(state, from, out);
+                    else if (from == SideTraits<Us>::KingHome)
+                        AddCastling<Us>(state, out);
+                }
                 AddSteps<Us, K, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
                 break;
             case Queen:
@@ -170,8 +197,12 @@ void GenerateFor(std::uint8_t ply, int start) {
 
 }  // namespace
 
-void GenerateMoves(std::uint8_t ply) {
+void GenerateMovesStandard(std::uint8_t ply) {
     PlyStack[ply].side == White ? GenerateFor<White, Kind::All>(ply, 0) : GenerateFor<Black, Kind::All>(ply, 0);
+}
+void GenerateMovesChess960(std::uint8_t ply) {
+    PlyStack[ply].side == White ? GenerateFor<White, Kind::All, true>(ply, 0)
+                                : GenerateFor<Black, Kind::All, true>(ply, 0);
 }
 
 void GenerateCaptures(std::uint8_t ply) {
@@ -179,9 +210,15 @@ void GenerateCaptures(std::uint8_t ply) {
                                 : GenerateFor<Black, Kind::Captures>(ply, 0);
 }
 
-void AddQuietMoves(std::uint8_t ply) {
+void AddQuietMovesStandard(std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     const int start = pos.plies[ply].moveCount;
     pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets>(ply, start)
                                  : GenerateFor<Black, Kind::Quiets>(ply, start);
+}
+void AddQuietMovesChess960(std::uint8_t ply) {
+    PositionState& pos = ThisPosition();
+    const int start = pos.plies[ply].moveCount;
+    pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets, true>(ply, start)
+                                 : GenerateFor<Black, Kind::Quiets, true>(ply, start);
 }

@@ -2,6 +2,7 @@
 #include "position/movemake.h"
 
 #include "position/attack.h"
+#include "position/castling.h"
 #include "position/keys.h"
 #include "position/sides.h"
 
@@ -22,6 +23,54 @@ inline void DropRight(std::uint8_t& castling, std::uint64_t& key) {
         castling &= std::uint8_t(~Right);
         key ^= CastleKeys[CastleKeyOf(Right)];
     }
+}
+
+// Shuffled back ranks: a move from or onto a right's rook square, by either side, takes
+// that right (the rook moves or is captured); the king's own move takes both of its
+// rights elsewhere. The rights and key go in and out by value: a key whose address a
+// call took would live in memory through the whole make.
+struct RightsAndKey {
+    std::uint8_t castling;
+    std::uint64_t key;
+};
+[[gnu::noinline]] RightsAndKey DropChess960Rights(Square from, Square to, RightsAndKey state) {
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t right = std::uint8_t(1 << i);
+        const Square rook = Chess960.routes[i].rook;
+        if ((state.castling & right) && (rook == from || rook == to)) {
+            state.castling &= std::uint8_t(~right);
+            state.key ^= CastleKeys[i + 1];
+        }
+    }
+    return state;
+}
+
+// The key change of castling by route: the king and the rook each to their end.
+template <Side Us>
+inline std::uint64_t Chess960CastlingKeys(const CastlingRoute& route) {
+    constexpr int KingIndex = PieceIndex(SideTraits<Us>::Own | King);
+    constexpr int RookIndex = PieceIndex(SideTraits<Us>::OwnRook);
+    return PieceKeys[KingIndex][route.king] ^ PieceKeys[KingIndex][route.kingEnd] ^
+           PieceKeys[RookIndex][route.rook] ^ PieceKeys[RookIndex][route.rookEnd];
+}
+
+// Castling by route on the Board, and back. Both squares are emptied before either piece
+// lands, as the king may land where the rook stood or the rook where the king did.
+template <Side Us>
+inline void PlaceChess960Castling(const CastlingRoute& route) {
+    PositionState& pos = ThisPosition();
+    pos.board[route.king] = Empty;
+    pos.board[route.rook] = Empty;
+    pos.board[route.kingEnd] = SideTraits<Us>::Own | King;
+    pos.board[route.rookEnd] = SideTraits<Us>::OwnRook;
+}
+template <Side Us>
+inline void TakeBackChess960Castling(const CastlingRoute& route) {
+    PositionState& pos = ThisPosition();
+    pos.board[route.kingEnd] = Empty;
+    pos.board[route.rookEnd] = Empty;
+    pos.board[route.king] = SideTraits<Us>::Own | King;
+    pos.board[route.rook] = SideTraits<Us>::OwnRook;
 }
 
 // Moves the castling rook on the Board for a king step between exactly the castling
@@ -49,13 +98,23 @@ inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
     return !(guard.pinned & Bit64(from)) || LineStep(guard.king, to) == LineStep(guard.king, from);
 }
 
-template <Side Us>
+// Each make, unmake and check test comes twice: for standard chess, with no trace of
+// Chess960, and for a game whose castling is Chess960's (Shuffled); the header's inline
+// functions pick one by Chess960.on. (A test of Chess960.on inside the standard code and
+// its out-of-line calls: bench 1.2% more instructions.)
+template <Side Us, bool Shuffled>
 void UnmakeFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
+    if constexpr (Shuffled) {
+        if (const std::uint8_t right = CastlingRightOf(pos.plies[ply], Us, from, to)) {
+            TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
+            return;
+        }
+    }
     const Piece moved = pos.board[to];
     if (moved == (S::Own | King) && S::IsCastling(from, to)) {
         const RookWalk rook = S::CastlingRook(to);
@@ -90,7 +149,41 @@ enum class KingState { Unknown, InCheck, OutOfCheck };
 // neither take the checker nor step between it and the king. (bench -1.5% instructions)
 inline bool CannotEvade(Square king, Square to) { return LineStep(king, to) == 0 && !IsKnightJump(to - king); }
 
+// What a king's move from..to was to the Chess960 make: no castling, or castling made
+// (legal) or taken back (illegal).
+enum class Castled : std::uint8_t { No, Legal, Illegal };
+
+// The rest of a make whose king steps from..to, when that castles from a shuffled back
+// rank: everything the make writes before its switch is written, key holding the change
+// of the move's squares alone. The king's arrival is always judged by the full attack test.
 template <Side Us, MakeLevel Level>
+[[gnu::noinline]] Castled MakeChess960Castling(Square from, Square to, std::uint8_t ply, std::uint64_t key) {
+    PositionState& pos = ThisPosition();
+    using S = SideTraits<Us>;
+    const PlyState& prev = pos.plies[ply];
+    PlyState& next = pos.plies[ply + 1];
+    const std::uint8_t right = CastlingRightOf(prev, Us, from, to);
+    if (right == 0) return Castled::No;
+    const CastlingRoute& route = Chess960.routes[RouteIndex(right)];
+    if constexpr (Level == MakeLevel::Full) {
+        constexpr int KingIndex = PieceIndex(S::Own | King);
+        key ^= PieceKeys[KingIndex][route.king] ^ PieceKeys[KingIndex][route.rook];  // the squares' change undone
+        key ^= Chess960CastlingKeys<Us>(route);
+        DropRight<S::ShortRight>(next.castling, key);
+        DropRight<S::LongRight>(next.castling, key);
+        next.key = key ^ EpKeys[NoSquare];
+    }
+    if constexpr (Level != MakeLevel::Leaf) next.pawnKey = prev.pawnKey;
+    next.kingSquare[Us] = route.kingEnd;
+    PlaceChess960Castling<Us>(route);
+    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+        TakeBackChess960Castling<Us>(route);
+        return Castled::Illegal;
+    }
+    return Castled::Legal;
+}
+
+template <Side Us, MakeLevel Level, bool Shuffled>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -142,6 +235,10 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
 
     switch (TypeOf(moved)) {
         case King:
+            if constexpr (Shuffled) {
+                const Castled castled = MakeChess960Castling<Us, Level>(from, to, ply, key);
+                if (castled != Castled::No) return castled == Castled::Legal;
+            }
             if constexpr (Level == MakeLevel::Full) {
                 key ^= MoveCastlingRook<Us, true>(from, to);
                 DropRight<S::ShortRight>(next.castling, key);
@@ -156,8 +253,10 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
             break;
         case Rook:
             if constexpr (Level == MakeLevel::Full) {
-                if (from == S::ShortCorner) DropRight<S::ShortRight>(next.castling, key);
-                if (from == S::LongCorner) DropRight<S::LongRight>(next.castling, key);
+                if constexpr (!Shuffled) {
+                    if (from == S::ShortCorner) DropRight<S::ShortRight>(next.castling, key);
+                    if (from == S::LongCorner) DropRight<S::LongRight>(next.castling, key);
+                }
             }
             break;
         case Pawn:
@@ -185,10 +284,19 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     }
 
     if constexpr (Level == MakeLevel::Full) {
-        // A rook captured on its corner takes its right with it, whoever captures.
-        if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next.castling, key);
-        if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(next.castling, key);
+        if constexpr (Shuffled) {
+            const RightsAndKey after = DropChess960Rights(from, to, {next.castling, key});
+            next.castling = after.castling;
+            key = after.key;
+        } else {
+            // A rook captured on its corner takes its right with it, whoever captures.
+            if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(next.castling, key);
+            if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(next.castling, key);
+        }
     }
+    // The quiescence make keeps no rights, and from its records no castling is ever
+    // played: there the shuffled rules, which read the rights, see none.
+    if constexpr (Level == MakeLevel::Quiescence && Shuffled) next.castling = 0;
 
     if constexpr (Level != MakeLevel::Leaf) {
         if (captured != 0) {
@@ -216,38 +324,66 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     else
         exposed = CannotEvade(king, to) || IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     if (exposed) {
-        UnmakeFor<Us>(move, ply);
+        UnmakeFor<Us, Shuffled>(move, ply);
         return false;
     }
     return true;
 }
 
-}  // namespace
-
-bool MakeMove(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply)
-                                       : MakeFor<Black, MakeLevel::Full>(move, ply);
+template <bool Shuffled>
+inline bool MakeFullFor(Move move, std::uint8_t ply, KingState before) {
+    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full, Shuffled>(move, ply, before)
+                                       : MakeFor<Black, MakeLevel::Full, Shuffled>(move, ply, before);
 }
 
-bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
-    const KingState before = moverInCheck ? KingState::InCheck : KingState::OutOfCheck;
-    return PlyStack[ply].side == White ? MakeFor<White, MakeLevel::Full>(move, ply, before)
-                                       : MakeFor<Black, MakeLevel::Full>(move, ply, before);
-}
-
-bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
+template <bool Shuffled>
+inline bool MakeQuiescenceFor(Move move, std::uint8_t ply) {
     const PlyState& state = PlyStack[ply];
     const KingState before = state.inCheck ? KingState::InCheck : KingState::OutOfCheck;
-    return state.side == White ? MakeFor<White, MakeLevel::Quiescence>(move, ply, before)
-                               : MakeFor<Black, MakeLevel::Quiescence>(move, ply, before);
+    return state.side == White ? MakeFor<White, MakeLevel::Quiescence, Shuffled>(move, ply, before)
+                               : MakeFor<Black, MakeLevel::Quiescence, Shuffled>(move, ply, before);
 }
+
+inline KingState KingStateOf(bool moverInCheck) {
+    return moverInCheck ? KingState::InCheck : KingState::OutOfCheck;
+}
+
+}  // namespace
+
+bool MakeMoveStandard(Move move, std::uint8_t ply) { return MakeFullFor<false>(move, ply, KingState::Unknown); }
+bool MakeMoveChess960(Move move, std::uint8_t ply) { return MakeFullFor<true>(move, ply, KingState::Unknown); }
+bool MakeMoveStandard(Move move, std::uint8_t ply, bool moverInCheck) {
+    return MakeFullFor<false>(move, ply, KingStateOf(moverInCheck));
+}
+bool MakeMoveChess960(Move move, std::uint8_t ply, bool moverInCheck) {
+    return MakeFullFor<true>(move, ply, KingStateOf(moverInCheck));
+}
+bool MakeQuiescenceMoveStandard(Move move, std::uint8_t ply) { return MakeQuiescenceFor<false>(move, ply); }
+bool MakeQuiescenceMoveChess960(Move move, std::uint8_t ply) { return MakeQuiescenceFor<true>(move, ply); }
 
 namespace {
 
 // The full make's key changes, worked out on the Board before the move. The make keeps
 // its own copy, woven into its Board writes: a make that took its key from here measured
 // 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
+// KeyAfter of a king's move from..to that castles from a shuffled back rank, from key,
+// which holds the change of the move's squares alone; 0 for any other move.
 template <Side Us>
+[[gnu::noinline]] std::uint64_t KeyAfterChess960Castling(Square from, Square to, std::uint8_t ply,
+                                                         std::uint64_t key) {
+    using S = SideTraits<Us>;
+    const std::uint8_t right = CastlingRightOf(PlyStack[ply], Us, from, to);
+    if (right == 0) return 0;
+    constexpr int KingIndex = PieceIndex(S::Own | King);
+    key ^= PieceKeys[KingIndex][from] ^ PieceKeys[KingIndex][to];  // the squares' change undone
+    key ^= Chess960CastlingKeys<Us>(Chess960.routes[RouteIndex(right)]);
+    std::uint8_t castling = PlyStack[ply].castling;
+    DropRight<S::ShortRight>(castling, key);
+    DropRight<S::LongRight>(castling, key);
+    return key ^ EpKeys[NoSquare];
+}
+
+template <Side Us, bool Shuffled>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -270,6 +406,9 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     Square epAfter = NoSquare;
     switch (TypeOf(moved)) {
         case King:
+            if constexpr (Shuffled) {
+                if (const std::uint64_t after = KeyAfterChess960Castling<Us>(from, to, ply, key)) return after;
+            }
             if (S::IsCastling(from, to)) {
                 const RookWalk rook = S::CastlingRook(to);
                 const int rookIndex = PieceIndex(pos.board[rook.corner]);
@@ -279,8 +418,10 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             DropRight<S::LongRight>(castling, key);
             break;
         case Rook:
-            if (from == S::ShortCorner) DropRight<S::ShortRight>(castling, key);
-            if (from == S::LongCorner) DropRight<S::LongRight>(castling, key);
+            if constexpr (!Shuffled) {
+                if (from == S::ShortCorner) DropRight<S::ShortRight>(castling, key);
+                if (from == S::LongCorner) DropRight<S::LongRight>(castling, key);
+            }
             break;
         case Pawn:
             if (to == Square(from + 2 * S::Forward) &&
@@ -289,15 +430,24 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
             break;
         default: break;
     }
-    if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
-    if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(castling, key);
+    if constexpr (Shuffled) {
+        key = DropChess960Rights(from, to, {castling, key}).key;
+    } else {
+        if (to == S::TheirShortCorner) DropRight<S::TheirShortRight>(castling, key);
+        if (to == S::TheirLongCorner) DropRight<S::TheirLongRight>(castling, key);
+    }
     return key ^ EpKeys[epAfter];
 }
 
 }  // namespace
 
-std::uint64_t KeyAfter(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? KeyAfterFor<White>(move, ply) : KeyAfterFor<Black>(move, ply);
+std::uint64_t KeyAfterStandard(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? KeyAfterFor<White, false>(move, ply)
+                                       : KeyAfterFor<Black, false>(move, ply);
+}
+std::uint64_t KeyAfterChess960(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? KeyAfterFor<White, true>(move, ply)
+                                       : KeyAfterFor<Black, true>(move, ply);
 }
 
 MoveGuard GuardMoves(std::uint8_t ply) {
@@ -321,13 +471,13 @@ inline bool GuardCannotJudge(Move move, std::uint8_t ply, const MoveGuard& guard
 // What the guard cannot judge is made by the leaf make and taken back; any other move
 // is judged by its pin, without the make. (The guard took perft 5 from 2.29G to 1.57G
 // instructions, -32%; leaving the judged moves unplayed took TEST from 2.38 s to 1.50 s.)
-template <Side Us>
+template <Side Us, bool Shuffled>
 inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     const Square from = FromOf(move), to = ToOf(move);
     const Piece moved = Board[from];
     if (GuardCannotJudge<Us>(move, ply, guard, moved)) {
-        if (!MakeFor<Us, MakeLevel::Leaf>(move, ply)) return false;
-        UnmakeFor<Us>(move, ply);
+        if (!MakeFor<Us, MakeLevel::Leaf, Shuffled>(move, ply)) return false;
+        UnmakeFor<Us, Shuffled>(move, ply);
         return true;
     }
     return Unpinned(guard, from, to);
@@ -378,7 +528,7 @@ bool ChecksFrom(Square from, Square to, Square king) {
     return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
-template <Side Us>
+template <Side Us, bool Shuffled>
 bool GivesCheckFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
@@ -386,7 +536,11 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     const Square king = pos.plies[ply + 1].kingSquare[S::Them];
     const Piece moved = pos.board[to];
     // Castling also moves a rook, en passant empties a second square.
-    const bool castling = TypeOf(moved) == King && S::IsCastling(from, to);
+    bool castling;
+    if constexpr (Shuffled)
+        castling = CastlingRightOf(pos.plies[ply], Us, from, to) != 0;
+    else
+        castling = TypeOf(moved) == King && S::IsCastling(from, to);
     if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
         return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
     return ChecksFrom<Us>(from, to, king);
@@ -418,17 +572,26 @@ MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
 
 }  // namespace
 
-bool GivesCheck(Move move, std::uint8_t ply) {
-    return PlyStack[ply].side == White ? GivesCheckFor<White>(move, ply) : GivesCheckFor<Black>(move, ply);
+bool GivesCheckStandard(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? GivesCheckFor<White, false>(move, ply)
+                                       : GivesCheckFor<Black, false>(move, ply);
+}
+bool GivesCheckChess960(Move move, std::uint8_t ply) {
+    return PlyStack[ply].side == White ? GivesCheckFor<White, true>(move, ply)
+                                       : GivesCheckFor<Black, true>(move, ply);
 }
 
 MoveProbe ProbeMove(Move move, std::uint8_t ply) {
     return PlyStack[ply].side == White ? ProbeMoveFor<White>(move, ply) : ProbeMoveFor<Black>(move, ply);
 }
 
-bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return PlyStack[ply].side == White ? IsLegalLeafFor<White>(move, ply, guard)
-                                       : IsLegalLeafFor<Black>(move, ply, guard);
+bool IsLegalLeafMoveStandard(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White, false>(move, ply, guard)
+                                       : IsLegalLeafFor<Black, false>(move, ply, guard);
+}
+bool IsLegalLeafMoveChess960(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    return PlyStack[ply].side == White ? IsLegalLeafFor<White, true>(move, ply, guard)
+                                       : IsLegalLeafFor<Black, true>(move, ply, guard);
 }
 
 // Dropped before the ordering, not rejected by the makes: bench 1.034x nodes/s.
@@ -459,8 +622,11 @@ void MakeNullMove(std::uint8_t ply) {
     next.halfMoves = std::uint16_t(node.halfMoves + 1);
 }
 
-void UnmakeMove(Move move, std::uint8_t ply) {
-    PlyStack[ply].side == White ? UnmakeFor<White>(move, ply) : UnmakeFor<Black>(move, ply);
+void UnmakeMoveStandard(Move move, std::uint8_t ply) {
+    PlyStack[ply].side == White ? UnmakeFor<White, false>(move, ply) : UnmakeFor<Black, false>(move, ply);
+}
+void UnmakeMoveChess960(Move move, std::uint8_t ply) {
+    PlyStack[ply].side == White ? UnmakeFor<White, true>(move, ply) : UnmakeFor<Black, true>(move, ply);
 }
 
 void CopyPlyState(std::uint8_t source, std::uint8_t target) {

@@ -1,24 +1,63 @@
 // position/movemake.h: playing moves on the Board into the next PlyStack record.
 #pragma once
 #include "position/board.h"
+#include "position/castling.h"
+
+// The makes, the unmake, KeyAfter, GivesCheck and the leaf judgement each come twice:
+// for standard chess (...Standard) and for Chess960's castling (...Chess960). The inline
+// functions below pick one by Chess960.on, so that standard chess runs exactly the code
+// it had before Chess960 castling (a test of Chess960.on inside that code cost bench 1.2%
+// more instructions). Callers use the functions without a suffix.
+bool MakeMoveStandard(Move move, std::uint8_t ply);
+bool MakeMoveChess960(Move move, std::uint8_t ply);
+bool MakeMoveStandard(Move move, std::uint8_t ply, bool moverInCheck);
+bool MakeMoveChess960(Move move, std::uint8_t ply, bool moverInCheck);
+bool MakeQuiescenceMoveStandard(Move move, std::uint8_t ply);
+bool MakeQuiescenceMoveChess960(Move move, std::uint8_t ply);
+std::uint64_t KeyAfterStandard(Move move, std::uint8_t ply);
+std::uint64_t KeyAfterChess960(Move move, std::uint8_t ply);
+struct MoveGuard;
+bool IsLegalLeafMoveStandard(Move move, std::uint8_t ply, const MoveGuard& guard);
+bool IsLegalLeafMoveChess960(Move move, std::uint8_t ply, const MoveGuard& guard);
+bool GivesCheckStandard(Move move, std::uint8_t ply);
+bool GivesCheckChess960(Move move, std::uint8_t ply);
+void UnmakeMoveStandard(Move move, std::uint8_t ply);
+void UnmakeMoveChess960(Move move, std::uint8_t ply);
 
 // Each make plays move from record ply into record ply + 1 and returns true when the
 // mover's king is not attacked afterwards; otherwise the Board is already restored and
 // record ply + 1 is meaningless. None writes moveCount, inCheck, the hash fields or
 // mateThreat of record ply + 1.
-bool MakeMove(Move move, std::uint8_t ply);            // everything, keys and the clock included
-bool MakeQuiescenceMove(Move move, std::uint8_t ply);  // no key, castling, halfMoves or lastMove; no epSquare
+inline bool MakeMove(Move move, std::uint8_t ply) {  // everything, keys and the clock included
+    if (Chess960.on) [[unlikely]]
+        return MakeMoveChess960(move, ply);
+    return MakeMoveStandard(move, ply);
+}
+// No key, castling, halfMoves or lastMove; no epSquare.
+inline bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
+    if (Chess960.on) [[unlikely]]
+        return MakeQuiescenceMoveChess960(move, ply);
+    return MakeQuiescenceMoveStandard(move, ply);
+}
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
 // knows so looks along that line alone; a mover in check whose move lands off every line
 // and knight's jump from its king stays in check. MakeQuiescenceMove trusts inCheck of
 // record ply, which the quiescence search sets for every record it makes moves from; this
 // MakeMove is told whether the mover is in check before the move, and must be told right.
-bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck);
+inline bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
+    if (Chess960.on) [[unlikely]]
+        return MakeMoveChess960(move, ply, moverInCheck);
+    return MakeMoveStandard(move, ply, moverInCheck);
+}
 
 // The key MakeMove would give record ply + 1, read off the Board before the move, so
 // that the table slot of a move still to be played can be fetched early.
-std::uint64_t KeyAfter(Move move, std::uint8_t ply);
+inline std::uint64_t KeyAfter(Move move, std::uint8_t ply) {
+    if (Chess960.on) [[unlikely]]
+        return KeyAfterChess960(move, ply);
+    return KeyAfterStandard(move, ply);
+}
 
 // What perft's leaf judgement needs to judge the moves of record ply without looking
 // for attackers: a king out of check is exposed only by a king move, an en-passant
@@ -35,13 +74,22 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // (side and king squares only) and taken back. Perft counts its leaves so. Writes
 // record ply + 1's side and king squares when it makes the move, nothing else there.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
-bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard);
+// Perft picks its version once a node instead (position/tests).
+inline bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
+    if (Chess960.on) [[unlikely]]
+        return IsLegalLeafMoveChess960(move, ply, guard);
+    return IsLegalLeafMoveStandard(move, ply, guard);
+}
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
 // enemy king, the IsAttacked answer for the side to move at ply + 1. Looks only at the
 // piece on the target and the line through the square left, so it relies on that king
 // not having been attacked before the move, as in every position reached by play.
-bool GivesCheck(Move move, std::uint8_t ply);
+inline bool GivesCheck(Move move, std::uint8_t ply) {
+    if (Chess960.on) [[unlikely]]
+        return GivesCheckChess960(move, ply);
+    return GivesCheckStandard(move, ply);
+}
 
 // What a move of record ply whose side is not in check would be, judged on the Board
 // without the make, for the pruning that drops a legal move unless it checks: Illegal,
@@ -63,7 +111,11 @@ void DropHopelessEvasions(std::uint8_t ply);
 void MakeNullMove(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
-void UnmakeMove(Move move, std::uint8_t ply);
+inline void UnmakeMove(Move move, std::uint8_t ply) {
+    if (Chess960.on) [[unlikely]]
+        return UnmakeMoveChess960(move, ply);
+    UnmakeMoveStandard(move, ply);
+}
 // Copies side, castling, epSquare, halfMoves, key, pawnKey, material, king and queen
 // squares and lastMove from record source to record target.
 void CopyPlyState(std::uint8_t source, std::uint8_t target);

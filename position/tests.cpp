@@ -12,13 +12,19 @@
 
 std::uint64_t PerftNodes = 0;
 
+namespace {
+
 // Flattened: the make, unmake and generator calls of the loop are inlined into it
-// (perft 5 -7% instructions).
-[[gnu::flatten]] void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
+// (perft 5 -7% instructions). Shuffled: Chess960's castling, picked once at the root.
+template <bool Shuffled>
+[[gnu::flatten]] void PerftFor(std::uint8_t depthLeft, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     const std::uint8_t next = std::uint8_t(ply + 1);
     CopyPlyState(ply, next);  // the capture list is generated for the same position one ply up
-    GenerateMoves(ply);
+    if constexpr (Shuffled)
+        GenerateMovesChess960(ply);
+    else
+        GenerateMovesStandard(ply);
     GenerateCaptures(next);
     const std::int32_t captureCount = pos.plies[next].moveCount;
     std::int32_t tacticalCount = 0;
@@ -29,16 +35,28 @@ std::uint64_t PerftNodes = 0;
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
-            if (IsLegalLeafMove(move, ply, guard)) ++PerftNodes;
+            bool legal;
+            if constexpr (Shuffled)
+                legal = IsLegalLeafMoveChess960(move, ply, guard);
+            else
+                legal = IsLegalLeafMoveStandard(move, ply, guard);
+            if (legal) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;
-            if (MakeMove(move, ply)) {
-                Perft(std::uint8_t(depthLeft - 1), next);
-                UnmakeMove(move, ply);
-            }
+            bool legal;
+            if constexpr (Shuffled)
+                legal = MakeMoveChess960(move, ply);
+            else
+                legal = MakeMoveStandard(move, ply);
+            if (!legal) continue;
+            PerftFor<Shuffled>(std::uint8_t(depthLeft - 1), next);
+            if constexpr (Shuffled)
+                UnmakeMoveChess960(move, ply);
+            else
+                UnmakeMoveStandard(move, ply);
         }
     }
     if (tacticalCount != captureCount) {
@@ -46,6 +64,14 @@ std::uint64_t PerftNodes = 0;
         WriteUnflushedLine(std::to_string(ply) + ": " + std::to_string(tacticalCount) + "/" +
                            std::to_string(captureCount));
     }
+}
+
+}  // namespace
+
+void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
+    if (Chess960.on) [[unlikely]]
+        return PerftFor<true>(depthLeft, ply);
+    PerftFor<false>(depthLeft, ply);
 }
 
 void PerftTest(std::uint8_t depth, std::string_view fen) {

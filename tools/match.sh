@@ -11,7 +11,8 @@
 # PONDER (off), HASH (32), THREADS (the engine's Threads, 1), OPPONENT_NAME (for another
 # opponent, e.g. a Kovrant with OPPONENT_THREADS), OPPONENT_THREADS (its Threads; none
 # sent when unset), CONCURRENCY (auto; games at a time times threads should stay within
-# the free processors), OUT (where the PGN and JSON go).
+# the free processors), CHESS960 (1: Chess960 games from seeded random start positions,
+# UCI_Chess960 set for both engines), OUT (where the PGN and JSON go).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAMES=${GAMES:-100}
@@ -35,7 +36,8 @@ if [ ! -x "$OPPONENT" ]; then
     echo "match.sh: $OPPONENT is missing (apt-get install stockfish)" >&2
     exit 2
 fi
-[ -d tools/match/node_modules/chess.js ] || npm ci --prefix tools/match --no-audit --no-fund >/dev/null
+[ -d tools/match/node_modules/chess.js ] && [ -d tools/match/node_modules/chessops ] ||
+    npm ci --prefix tools/match --no-audit --no-fund >/dev/null
 
 strength=()
 if [ "$ELO" != off ]; then
@@ -47,6 +49,7 @@ name=${OPPONENT_NAME:-$name}
 [ -z "${OPPONENT_THREADS:-}" ] || strength+=(--opponent-option "Threads=$OPPONENT_THREADS")
 threads=()
 [ "$THREADS" = 1 ] || threads=(--engine-option "Threads=$THREADS")
+[ "${CHESS960:-0}" = 1 ] && threads+=(--chess960)
 mkdir -p "$OUT"
 status=0
 node tools/match/match.js --engine "$ENGINE" --opponent "$OPPONENT" --opponent-name "$name" \

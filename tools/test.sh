@@ -485,7 +485,7 @@ for name in $ALL_STAGES; do
     (
         set -Eeuo pipefail
         trap 'failed_command $? "$BASH_COMMAND"' ERR
-        [ "$name" = packages ] || [ -d tools/match/node_modules/chess.js ] ||
+        [ "$name" = packages ] || { [ -d tools/match/node_modules/chess.js ] && [ -d tools/match/node_modules/chessops ]; } ||
             npm ci --prefix tools/match --no-audit --no-fund >/dev/null || stage_error "npm ci in tools/match failed"
         "stage_${name//-/_}"
     )

@@ -388,6 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"ThreadsValueZero", "setoption name Threads value 0", true},
                       OptionCase{"ThreadsValueOfWords", "setoption name Threads value many", true},
                       OptionCase{"ThreadsWithoutValue", "setoption name Threads", true},
+                      OptionCase{"Chess960ValueTrue", "setoption name UCI_Chess960 value true", false},
+                      OptionCase{"Chess960ValueOfDigits", "setoption name UCI_Chess960 value 1", true},
+                      OptionCase{"Chess960WithoutValue", "setoption name UCI_Chess960", true},
                       OptionCase{"UnknownOption", "setoption name Cores value many", false}),
     [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 

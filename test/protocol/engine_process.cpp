@@ -48,6 +48,7 @@ std::vector<std::string> UciReply() {
         "option name UCI_LimitStrength type check default false",
         "option name UCI_Elo type spin default 1500 min 1350 max 1900",
         "option name Threads type spin default 1 min 1 max 256",
+        "option name UCI_Chess960 type check default false",
         "uciok",
     };
 }

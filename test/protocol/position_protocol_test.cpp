@@ -134,6 +134,69 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"PositionWordsInAnyCase", "POSITION STARTPOS MOVES e2e4 e7e5", 3, "24825", 29}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// UCI_Chess960: castling is read as the king taking its own rook, in either field form,
+// from the standard start too; the counts come from chessops after the same moves. Set
+// back to false, the option gives standard chess again.
+constexpr const char* Chess960On = "setoption name UCI_Chess960 value true\n";
+INSTANTIATE_TEST_SUITE_P(
+    Chess960, ReachedPosition,
+    ::testing::Values(PerftCase{"KingOnGShortAndBlackLong",
+                                "setoption name UCI_Chess960 value true\nposition fen "
+                                "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1 moves g1h1 g8b8",
+                                3, "13001", 24},
+                      PerftCase{"StartPositionCastlesOntoTheRooks",
+                                "setoption name UCI_Chess960 value true\nposition startpos moves e2e4 e7e5 g1f3 "
+                                "b8c6 f1c4 g8f6 "
+                                "e1h1 f8c5 d2d3 e8h8",
+                                4, "1232668", 35},
+                      PerftCase{"RookOnTheKingsShortEndThenBlackLong",
+                                "setoption name UCI_Chess960 value true\nposition fen "
+                                "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4KR1 w GAga - 0 1 moves f1g1 f8a8",
+                                3, "13338", 25},
+                      PerftCase{"RookOnTheKingsLongEndThenBlackShort",
+                                "setoption name UCI_Chess960 value true\nposition fen "
+                                "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2RK3R w CHch - 0 1 moves d1c1 d8h8",
+                                3, "11920", 23},
+                      PerftCase{"XFenLongPastTheInnerRook",
+                                "setoption name UCI_Chess960 value true\nposition fen 4k3/8/8/8/8/8/8/R3KR1R w "
+                                "KQ - 0 1 moves e1a1",
+                                4, "2190", 1},
+                      PerftCase{"FilesShortWithTheInnerRook",
+                                "setoption name UCI_Chess960 value true\nposition fen 4k3/8/8/8/8/8/8/R3KR1R w "
+                                "FA - 0 1 moves e1f1",
+                                4, "17664", 3},
+                      PerftCase{"OnThenOffCastlesTwoSquaresAgain",
+                                "setoption name UCI_Chess960 value true\nsetoption name UCI_Chess960 value "
+                                "false\nposition startpos "
+                                "moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8",
+                                4, "1232668", 35}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Position, Chess960PerftNamesCastlingAsTheKingTakingItsRook) {
+    const EngineRun run =
+        RunEngine(std::string(Chess960On) +
+                  "position fen 4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1 moves a1a2 e8d8\nperft 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    const PerftReport report = LastPerftReport(run.lines);
+    ASSERT_TRUE(report.wellFormed);
+    // The a-rook has moved: only the short right is left, castled as e1h1, before the king's steps.
+    EXPECT_EQ(report.roots.front(), "e1h1: 1");
+    EXPECT_EQ(std::count(report.roots.begin(), report.roots.end(), "e1g1: 1"), 0);
+    EXPECT_EQ(std::count(report.roots.begin(), report.roots.end(), "e1a1: 1"), 0);
+}
+
+TEST(Position, Chess960RightWithoutItsRookIsDroppedWithADiagnostic) {
+    const EngineRun run =
+        RunEngine(std::string(Chess960On) + "position fen 4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1\nperft 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(WithoutCr(run.standardError),
+              "kovrant: position: castling right 'K' has no rook to castle with; dropped\n");
+    const PerftReport report = LastPerftReport(run.lines);
+    ASSERT_TRUE(report.wellFormed);
+    EXPECT_EQ(std::count(report.roots.begin(), report.roots.end(), "e1a1: 1"), 1);
+    EXPECT_EQ(report.total, "16");
+}
+
 TEST(Position, KiwipeteToDepthFour) {
     PerftReport report;
     EngineRun run;
@@ -250,6 +313,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BadMoveAfterGoodOnes", "position startpos moves e2e4 e7e5 g1g3"},
         RefusedCase{"CastlingWithoutTheRight", "position fen r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1 moves e1g1"},
         RefusedCase{"CastlingThroughCheck", "position fen 5r2/8/8/8/8/8/8/R3K2R w KQ - 0 1 moves e1g1"},
+        RefusedCase{"KingTakingItsRookInStandardChess",
+                    "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1h1"},
+        RefusedCase{"Chess960KingsTwoSquareStep",
+                    "setoption name UCI_Chess960 value true\nposition startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 "
+                    "g8f6 e1g1"},
+        RefusedCase{"Chess960CastlingThroughAnAttackedSquare",
+                    "setoption name UCI_Chess960 value true\nposition fen 4r2k/8/8/8/8/8/8/RK4R1 w AG - 0 1 "
+                    "moves b1g1"},
+        RefusedCase{"Chess960CastlingPastABlocker",
+                    "setoption name UCI_Chess960 value true\nposition fen 4k3/8/8/8/8/8/8/R3KR1R w KQ - 0 1 "
+                    "moves e1h1"},
         // Matches a move that leaves the mover's own king attacked.
         RefusedCase{"PinnedKnight", "position fen 4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1 moves e2c3"},
         RefusedCase{"KingStepsIntoCheck", "position fen 4k3/8/8/8/8/8/3r4/4K3 w - - 0 1 moves e1e2 e8e7"},

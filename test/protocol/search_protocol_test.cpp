@@ -227,6 +227,40 @@ TEST(Search, PonderOptionOffDropsThePonderWordAndOnBringsItBack) {
 // ---------------------------------------------------------------------------
 // Time limits
 
+// UCI_Chess960: the search answers in the notation it reads, castling as the king taking
+// its own rook, in bestmove and in the best line; each move it names plays on from the
+// position as POSITION reads it.
+TEST(Search, Chess960AnswersWithCastlingAsTheKingTakingItsRook) {
+    EngineProcess engine;
+    engine.Send("setoption name UCI_Chess960 value true");
+    engine.Send("position fen 1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1");
+    engine.Send("go depth 3 searchmoves g1h1");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+    EXPECT_EQ(ParseBestmove(engine.LastMatch()).move, "g1h1") << engine.Transcript();
+    const std::vector<std::string> pv = PvWords(LastReport(engine.Lines()));
+    ASSERT_FALSE(pv.empty()) << engine.Transcript();
+    EXPECT_EQ(pv.front(), "g1h1");
+
+    const std::string fen = "r1k3r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 b AGag - 0 1";
+    engine.Send("position fen " + fen + " moves c8a8");
+    engine.Send("go depth 7");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60s)) << engine.Transcript();
+    const Answered answer = ParseBestmove(engine.LastMatch());
+    const std::vector<std::string> all = engine.Lines();
+    const auto second =
+        std::find_if(all.begin(), all.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
+    const std::vector<std::string> line = PvWords(LastReport(std::vector<std::string>(second + 1, all.end())));
+    ASSERT_FALSE(line.empty()) << engine.Transcript();
+    EXPECT_EQ(line.front(), answer.move);
+    Quit(engine);
+    std::string moves = " moves c8a8";
+    for (const std::string& m : line) moves += " " + m;
+    const EngineRun replay =
+        RunEngine("setoption name UCI_Chess960 value true\nposition fen " + fen + moves + "\nisready\nquit\n");
+    EXPECT_EQ(replay.status, 0) << moves << "\n" << replay.standardError;
+    EXPECT_EQ(replay.standardError, "") << moves;
+}
+
 TEST(Search, MovetimeOfOneSecondAnswersWithinAFewSeconds) {
     EngineProcess engine;
     engine.Send("position startpos moves d2d4 g8f6 c2c4 e7e6");

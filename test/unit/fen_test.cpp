@@ -8,6 +8,7 @@
 
 #include "frontend/commands.h"
 #include "hash/hash.h"
+#include "position/castling.h"
 #include "position/keys.h"
 #include "position_fixture.h"
 
@@ -68,6 +69,75 @@ TEST_P(CastlingField, AddsOneRightPerLetterAndIgnoresTheRest) {
 INSTANTIATE_TEST_SUITE_P(Fen, CastlingField,
                          ::testing::Values(CastlingCase{"Kq", 9}, CastlingCase{"-", 0}, CastlingCase{"KQkq", 15},
                                            CastlingCase{"qQ", 10}, CastlingCase{"xKz-", 1}));
+
+// UCI_Chess960's castling field: K/Q/k/q for the outermost rook on that side of the king,
+// or the rook's file; the rights kept, the rook each one castles with, and one diagnostic
+// for each right dropped for want of its rook on the back rank or of its king there.
+struct Chess960FieldCase {
+    const char* name;
+    const char* fen;
+    int rights;
+    Square whiteShortRook, whiteLongRook;  // checked for the rights kept
+    const char* diagnostics;
+};
+class Chess960Field : public FreshPosition, public ::testing::WithParamInterface<Chess960FieldCase> {};
+
+TEST_P(Chess960Field, KeepsEachRightWithItsRookOrDropsItSaying) {
+    const Chess960FieldCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    Load(c.fen, true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.diagnostics) << c.name;
+    EXPECT_EQ(PlyStack[0].castling, c.rights) << c.name;
+    EXPECT_EQ(PlyStack[0].key, ComputeKey(0)) << c.name;
+    if (c.rights & WhiteShort) {
+        EXPECT_EQ(Chess960.routes[RouteIndex(WhiteShort)].rook, c.whiteShortRook) << c.name;
+    }
+    if (c.rights & WhiteLong) {
+        EXPECT_EQ(Chess960.routes[RouteIndex(WhiteLong)].rook, c.whiteLongRook) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fen, Chess960Field,
+    ::testing::Values(
+        Chess960FieldCase{"XFenStart", StartFen, 15, H1, A1, ""},
+        Chess960FieldCase{"FilesStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 15, H1, A1,
+                          ""},
+        Chess960FieldCase{"XFenTakesTheOutermostRook", "4k3/8/8/8/8/8/8/R1R1KR1R w KQ - 0 1", 3, H1, A1, ""},
+        Chess960FieldCase{"FilesNameTheInnerRooks", "4k3/8/8/8/8/8/8/R1R1KR1R w FC - 0 1", 3, F1, C1, ""},
+        Chess960FieldCase{"KingBesideItsRooks", "rkr5/8/8/8/8/8/8/RKR5 b KQkq - 0 1", 15, C1, A1, ""},
+        Chess960FieldCase{"BlackFilesOnly", "1r4kr/8/8/8/8/8/8/1R4KR w hb - 0 1", BlackShort | BlackLong, 0, 0,
+                          ""},
+        Chess960FieldCase{"NoRookThere", "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1", WhiteShort, H1, 0,
+                          "kovrant: position: castling right 'Q' has no rook to castle with; dropped\n"},
+        Chess960FieldCase{"FileOfAKnight", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HBha - 0 1",
+                          WhiteShort | BlackShort | BlackLong, H1, 0,
+                          "kovrant: position: castling right 'B' has no rook to castle with; dropped\n"},
+        Chess960FieldCase{"FileOfTheKing", "4k3/8/8/8/8/8/8/R3K2R w E - 0 1", 0, 0, 0,
+                          "kovrant: position: castling right 'E' has no rook to castle with; dropped\n"},
+        Chess960FieldCase{"KingOffItsBackRank", "r3k2r/8/8/8/8/8/4K3/R6R w KQkq - 0 1", BlackShort | BlackLong, 0,
+                          0,
+                          "kovrant: position: castling right 'K' has no king to castle with; dropped\n"
+                          "kovrant: position: castling right 'Q' has no king to castle with; dropped\n"},
+        Chess960FieldCase{"RookOfTheOtherColour", "4k3/8/8/8/8/8/8/r3K2R w AH - 0 1", WhiteShort, H1, 0,
+                          "kovrant: position: castling right 'A' has no rook to castle with; dropped\n"},
+        Chess960FieldCase{"OtherLettersIgnored", "r3k2r/8/8/8/8/8/8/R3K2R w -xK1q - 0 1", WhiteShort | BlackLong,
+                          H1, 0, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Fen, Chess960FieldFormsLoadTheSameKeyAsStandardChess) {
+    Load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    const std::uint64_t standard = PlyStack[0].key;
+    EXPECT_FALSE(Chess960.on);
+    Load("r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", true);
+    EXPECT_TRUE(Chess960.on);
+    EXPECT_EQ(PlyStack[0].key, standard);
+    Load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true);
+    EXPECT_EQ(PlyStack[0].key, standard);
+    // A refused FEN keeps the rules of the game loaded before it.
+    EXPECT_FALSE(LoadFen("4k3/8/8/8/8/8/8/r3K3 b - - 0 1"));
+    EXPECT_TRUE(Chess960.on);
+}
 
 TEST_F(Fen, EnPassantFieldInEitherCase) {
     for (const char* field : {"e6", "E6", "e6x"}) {

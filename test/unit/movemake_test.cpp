@@ -121,12 +121,13 @@ struct WalkCase {
     const char* fen;
     int depth;
     std::uint64_t leaves;
+    bool chess960 = false;  // loaded with UCI_Chess960's castling
 };
 class Walk : public Make, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(Walk, KeepsEveryInvariantAfterEveryMake) {
     const WalkCase& c = GetParam();
-    Load(c.fen);
+    Load(c.fen, c.chess960);
     EXPECT_EQ(CheckedWalk(c.depth, 0), c.leaves) << c.name;
 }
 
@@ -224,7 +225,7 @@ class Legality : public Make, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(Legality, LineThroughTheLeftSquareAgreesWithTheFullAttackTest) {
     const WalkCase& c = GetParam();
-    Load(c.fen);
+    Load(c.fen, c.chess960);
     EXPECT_EQ(LegalityWalk(c.depth, 0), c.leaves) << c.name;
 }
 
@@ -263,6 +264,27 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 5, 266199},
         WalkCase{"Stalemates", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Chess960 castling from every kind of back rank (leaf counts from chessops): both walks
+// check each castling make against the keys, the board and the attack tests, and the
+// rights that the king's move, a rook's move and a rook's capture take away.
+constexpr WalkCase Chess960Walks[] = {
+    {"KingBesideBothRooks", "rkr5/pppppppp/8/8/8/8/PPPPPPPP/RKR5 w CAca - 0 1", 3, 10720, true},
+    {"KingOnBRooksOnAAndG", "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 b KQkq - 0 1", 3, 13494, true},
+    {"KingOnGRooksOnBAndH", "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1", 3, 13518, true},
+    {"RookOnTheKingsShortEnd", "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4KR1 w GAga - 0 1", 3, 13566, true},
+    {"RookOnTheKingsLongEnd", "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2RK3R w KQkq - 0 1", 3, 13566, true},
+    {"KingOnItsLongEnd", "r1k3r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 b AGag - 0 1", 3, 15131, true},
+    {"InnerRookStaysPut", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", 3, 3146, true},
+    {"ShortWalkAttacked", "4r2k/8/8/8/8/8/8/RK4R1 w AG - 0 1", 3, 7195, true},
+    {"RooksTakeRooks", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", 3, 10954, true},
+    {"RooksTakeRooksOnTheirLongEnds", "2r1k1r1/8/8/8/8/8/8/2R1K1R1 w GCgc - 0 1", 3, 11176, true},
+    {"StandardCorners", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 3, 13744, true},
+};
+INSTANTIATE_TEST_SUITE_P(Chess960, Walk, ::testing::ValuesIn(Chess960Walks),
+                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chess960, Legality, ::testing::ValuesIn(Chess960Walks),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // At every node in check of the walk: the moves DropHopelessEvasions keeps are the
 // generated ones in their order, and every move it drops is one the make rejects.
@@ -433,6 +455,118 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{"BlackTakesOnH1", "4k3/8/8/8/8/6n1/8/R3K2R b KQ - 0 1", "g3h1", WhiteLong},
                       CornerCase{"BlackBishopTakesA1", "4k3/8/8/8/8/8/1b6/R3K2R b KQ - 0 1", "b2a1", WhiteShort},
                       CornerCase{"RightAlreadyGone", "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1", "h1h8", BlackLong}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Chess960 castling made and taken back, against the FENs of both positions loaded from
+// scratch: the board, the key, the rights and the king's square after the make, and the
+// board, key and rights before it after the unmake.
+struct CastlingTrip {
+    const char* name;
+    const char* fen;
+    const char* move;  // the king taking its own rook
+    const char* after;
+};
+class Chess960Castling : public Make, public ::testing::WithParamInterface<CastlingTrip> {};
+
+TEST_P(Chess960Castling, MatchesTheFenOfEitherSide) {
+    const CastlingTrip& c = GetParam();
+    Load(c.after, true);
+    Piece afterBoard[256];
+    std::memcpy(afterBoard, ThisPosition().board, sizeof afterBoard);
+    const PlyState expected = PlyStack[0];
+    Load(c.fen, true);
+    Piece beforeBoard[256];
+    std::memcpy(beforeBoard, ThisPosition().board, sizeof beforeBoard);
+    const PlyState start = PlyStack[0];
+
+    const Move move = Find(c.move);
+    ASSERT_NE(move, NoMove);
+    EXPECT_EQ(CapturedOf(move), 0) << c.name;
+    ASSERT_TRUE(MakeMove(move, 0)) << c.name;
+    EXPECT_EQ(std::memcmp(afterBoard, ThisPosition().board, sizeof afterBoard), 0) << c.name;
+    EXPECT_EQ(PlyStack[1].key, expected.key) << c.name;
+    EXPECT_EQ(PlyStack[1].castling, expected.castling) << c.name;
+    EXPECT_EQ(PlyStack[1].kingSquare[start.side], expected.kingSquare[start.side]) << c.name;
+    EXPECT_EQ(PlyStack[1].pawnKey, expected.pawnKey) << c.name;
+    UnmakeMove(move, 0);
+    EXPECT_EQ(std::memcmp(beforeBoard, ThisPosition().board, sizeof beforeBoard), 0) << c.name;
+    EXPECT_EQ(ComputeKey(0), start.key) << c.name;
+
+    // The leaf and quiescence makes place the same pieces and take them back alike.
+    const MoveGuard guard = GuardMoves(0);
+    EXPECT_TRUE(IsLegalLeafMove(move, 0, guard)) << c.name;
+    ASSERT_TRUE(MakeQuiescenceMove(move, 0)) << c.name;
+    EXPECT_EQ(std::memcmp(afterBoard, ThisPosition().board, sizeof afterBoard), 0) << c.name;
+    UnmakeMove(move, 0);
+    EXPECT_EQ(std::memcmp(beforeBoard, ThisPosition().board, sizeof beforeBoard), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, Chess960Castling,
+    ::testing::Values(CastlingTrip{"LongKingBesideItsRook", "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 w AGag - 0 1",
+                                   "b1a1", "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/2KR2R1 b ag - 1 1"},
+                      CastlingTrip{"ShortKingOntoTheRooksSquare",
+                                   "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 w AGag - 0 1", "b1g1",
+                                   "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ag - 1 1"},
+                      CastlingTrip{"ShortKingAlreadyOnG", "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1",
+                                   "g1h1", "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1 b hb - 1 1"},
+                      CastlingTrip{"LongFromG", "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1", "g1b1",
+                                   "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b hb - 1 1"},
+                      CastlingTrip{"ShortRookOnTheKingsEnd", "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4KR1 w GAga - 0 1",
+                                   "f1g1", "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ga - 1 1"},
+                      CastlingTrip{"LongFromF", "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4KR1 w GAga - 0 1", "f1a1",
+                                   "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/2KR2R1 b ga - 1 1"},
+                      CastlingTrip{"LongRookOnTheKingsEnd", "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2RK3R w KQkq - 0 1",
+                                   "d1c1", "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b kq - 1 1"},
+                      CastlingTrip{"ShortFromD", "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2RK3R w KQkq - 0 1", "d1h1",
+                                   "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2R2RK1 b kq - 1 1"},
+                      CastlingTrip{"BlackLongKingAlreadyOnC",
+                                   "r1k3r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 b AGag - 0 1", "c8a8",
+                                   "2kr2r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 w AG - 1 2"},
+                      CastlingTrip{"BlackShortFromC", "r1k3r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 b AGag - 0 1",
+                                   "c8g8", "r4rk1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 w AG - 1 2"},
+                      CastlingTrip{"KingBesideBothRooksShort", "rkr5/pppppppp/8/8/8/8/PPPPPPPP/RKR5 w CAca - 0 1",
+                                   "b1c1", "rkr5/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ca - 1 1"},
+                      CastlingTrip{"InnerRookStaysPut", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", "e1f1",
+                                   "4k3/8/8/8/8/8/8/R4RKR b - - 1 1"},
+                      CastlingTrip{"LongPastTheInnerRooks", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", "e1a1",
+                                   "4k3/8/8/8/8/8/8/2KR1R1R b - - 1 1"},
+                      CastlingTrip{"StandardSquaresShort", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1",
+                                   "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+                      CastlingTrip{"StandardSquaresLongBlack", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8a8",
+                                   "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Which Chess960 rights a move takes: its rook's moving or being captured (not another
+// rook's, whatever corner it leaves), and the king's move both of its side's.
+struct RightsCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    int castlingAfter;
+};
+class Chess960Rights : public Make, public ::testing::WithParamInterface<RightsCase> {};
+
+TEST_P(Chess960Rights, DieWithTheirRookOrKing) {
+    const RightsCase& c = GetParam();
+    Load(c.fen, true);
+    ASSERT_TRUE(MakeMove(Find(c.move), 0)) << c.name;
+    EXPECT_EQ(PlyStack[1].castling, c.castlingAfter) << c.name;
+    ExpectKeysMatch(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Make, Chess960Rights,
+    ::testing::Values(
+        RightsCase{"ShortRookMoves", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "h1h5",
+                   WhiteLong | BlackShort | BlackLong},
+        RightsCase{"LongRookTakesLongRook", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "b1b8",
+                   WhiteShort | BlackShort},
+        RightsCase{"KingSteps", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1g2", BlackShort | BlackLong},
+        RightsCase{"CornerRookWithoutTheRight", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", "h1h5",
+                   WhiteShort | WhiteLong},
+        RightsCase{"TheRightsRookOffTheCorner", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", "f1f5", WhiteLong},
+        RightsCase{"BlackTakesTheRookOnG1", "4k3/8/8/8/8/7n/8/R3K1R1 b GA - 0 1", "h3g1", WhiteLong}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Make, QueenSquareFollowsTheLastMovedQueen) {

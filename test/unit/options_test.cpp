@@ -10,6 +10,7 @@
 
 #include "base/words.h"
 #include "platform/platform.h"
+#include "position/fen.h"
 #include "search/control.h"
 #include "search/helpers.h"
 #include "search/limits.h"
@@ -105,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"name MultiPVs value 2", "", 3, 1600, true, false},
         SetCase{"name Cores value many", "", 3, 1600, true, false}, SetCase{"name", "", 3, 1600, true, false},
         SetCase{"", "", 3, 1600, true, false}));
+
+// UCI_Chess960 takes true or false in any case, and refuses any other word as it was sent.
+TEST(Options, Chess960TakesTrueOrFalse) {
+    struct Case {
+        const char* words;
+        const char* diagnostic;
+        bool on;
+    };
+    for (const Case c :
+         {Case{"name UCI_Chess960 value true", "", true}, Case{"name uci_chess960 value FALSE", "", false},
+          Case{"name UCI_Chess960 value True", "", true},
+          Case{"name UCI_Chess960 value yes",
+               "kovrant: setoption: UCI_Chess960 value 'yes' is refused; it takes true or false\n", true},
+          Case{"name UCI_Chess960",
+               "kovrant: setoption: UCI_Chess960 value '' is refused; it takes true or false\n", true}}) {
+        ::testing::internal::CaptureStderr();
+        SetOptionCommand(c.words);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.diagnostic) << c.words;
+        EXPECT_EQ(Chess960Option, c.on) << c.words;
+    }
+    Chess960Option = false;
+}
 
 // A refused Threads value leaves the helpers that run as they were.
 TEST(Options, ARefusedThreadsValueKeepsThePool) {

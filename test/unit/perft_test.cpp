@@ -12,13 +12,14 @@ struct PerftCase {
     const char* fen;
     std::uint8_t depth;
     std::uint64_t leaves;
+    bool chess960 = false;  // loaded with UCI_Chess960's castling
 };
 
 class PerftCounts : public FreshPosition, public ::testing::WithParamInterface<PerftCase> {};
 
 TEST_P(PerftCounts, MatchPublishedLeafCounts) {
     const PerftCase& c = GetParam();
-    Load(c.fen);
+    Load(c.fen, c.chess960);
     Piece before[256];
     std::memcpy(before, ThisPosition().board, sizeof before);
     const PlyState record = PlyStack[0];
@@ -61,6 +62,51 @@ INSTANTIATE_TEST_SUITE_P(SlowPublished, PerftCounts,
                                            PerftCase{"Position5_5", Position5, 5, 89941194},
                                            PerftCase{"Position6_5", Position6, 5, 164075551}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Chess960: the first four are from the published Chess960 perft list; every count
+// agrees with an independent generator (chessops). Castling rights in both field forms,
+// kings beside their rooks, on b, c, d, f and g, rooks on a/b and g/h, a rook on the
+// king's destination and a king already on its own; castling kept to one side by a
+// blocker or by an attacked square of the king's walk, and allowed with only the
+// rook's square attacked.
+constexpr const char* Published960 = "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Chess960, PerftCounts,
+    ::testing::Values(
+        PerftCase{"Published1", Published960, 4, 326672, true},
+        PerftCase{"Published2", "2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9", 4, 667366,
+                  true},
+        PerftCase{"Published3", "b1q1rrkb/pppppppp/3nn3/8/P7/1PPP4/4PPPP/BQNNRKRB w GE - 1 9", 4, 273318, true},
+        PerftCase{"KingOnBesideBothRooksXFen", "rkr5/pppppppp/8/8/8/8/PPPPPPPP/RKR5 w KQkq - 0 1", 4, 237384,
+                  true},
+        PerftCase{"KingOnBesideBothRooksFiles", "rkr5/pppppppp/8/8/8/8/PPPPPPPP/RKR5 w CAca - 0 1", 4, 237384,
+                  true},
+        PerftCase{"KingOnBRooksOnAAndG", "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 w AGag - 0 1", 4, 316079, true},
+        PerftCase{"KingOnBBlackToMove", "rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 b KQkq - 0 1", 4, 316079, true},
+        PerftCase{"KingOnGRooksOnBAndH", "1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1", 4, 317204, true},
+        PerftCase{"RookOnTheKingsShortEnd", "r4kr1/pppppppp/8/8/8/8/PPPPPPPP/R4KR1 w GAga - 0 1", 4, 319462,
+                  true},
+        PerftCase{"RookOnTheKingsLongEnd", "2rk3r/pppppppp/8/8/8/8/PPPPPPPP/2RK3R w KQkq - 0 1", 4, 319462, true},
+        PerftCase{"KingOnItsLongEnd", "r1k3r1/pppppppp/8/8/8/8/PPPPPPPP/R1K3R1 b AGag - 0 1", 4, 366272, true},
+        PerftCase{"StartPositionFiles", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 4, 197281,
+                  true},
+        PerftCase{"StandardCornersBothForms", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 314346, true},
+        PerftCase{"ShortWalkAttacked", "4r2k/8/8/8/8/8/8/RK4R1 w AG - 0 1", 5, 2308506, true},
+        PerftCase{"OnlyTheRooksSquareAttacked", "1r4k1/8/8/8/8/8/8/R4K2 w A - 0 1", 5, 1196233, true},
+        PerftCase{"KingsEndAttacked", "2r3k1/8/8/8/8/8/8/R4K2 w A - 0 1", 4, 69578, true},
+        PerftCase{"OuterRookBlockedByTheInner", "4k3/8/8/8/8/8/8/R3KR1R w KQ - 0 1", 4, 15144, true},
+        PerftCase{"InnerRookStaysPut", "4k3/8/8/8/8/8/8/R3KR1R w FA - 0 1", 5, 592574, true},
+        PerftCase{"RooksTakeRooks", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", 4, 237166, true},
+        PerftCase{"RooksTakeRooksBlack", "rk5r/8/8/8/8/8/8/RK5R b HAha - 0 1", 4, 242723, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowChess960, PerftCounts,
+    ::testing::Values(PerftCase{"Published1_5", Published960, 5, 8146062, true},
+                      PerftCase{"Published2_5", "2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9",
+                                5, 16253601, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class PerftTestCommand : public FreshPosition {};
 

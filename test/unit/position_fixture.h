@@ -19,9 +19,10 @@ protected:
         std::memset(ThisPosition().plies, 0, sizeof ThisPosition().plies);
         ASSERT_TRUE(LoadFen(StartFen));
     }
-    // Loads a FEN the test relies on; a refusal ends the test as a failure.
-    static void Load(const char* fen) {
-        if (!LoadFen(fen)) throw std::runtime_error(std::string("refused FEN: ") + fen);
+    // Loads a FEN the test relies on, as standard chess or with UCI_Chess960's castling;
+    // a refusal ends the test as a failure.
+    static void Load(const char* fen, bool chess960 = false) {
+        if (!LoadFen(fen, chess960)) throw std::runtime_error(std::string("refused FEN: ") + fen);
     }
 };
 

@@ -19,6 +19,7 @@ try {
 const { Engine, IsWineCommand, MoveText } = require('./engine');
 const { Openings, UciOf } = require('./openings');
 const { EloEstimate, EloText } = require('./stats');
+const { LoadReferee, Chess960Game, Chess960Openings } = require('./chess960');
 
 const Usage = `usage: node match.js --engine CMD --opponent CMD [options]
 
@@ -39,6 +40,8 @@ const Usage = `usage: node match.js --engine CMD --opponent CMD [options]
   --start-timeout MS       wait for uciok (default 10000, 30000 under wine)
   --max-plies N            adjudicate a draw after N plies (default 400)
   --openings book|random   built-in lines, or random first moves (default book)
+  --chess960               Chess960: seeded random start positions, each played twice,
+                           UCI_Chess960 set for both engines, refereed by chessops
   --random-plies N         plies of a random opening (default 4)
   --seed N                 seed of the random openings (default: the time)
   --max-rss-mb N           fault when the engine under test's peak RSS is above N MB
@@ -56,7 +59,7 @@ function ParseArgs(argv) {
         engineOptions: [], opponentOptions: [], hash: null, games: 10, tc: '2+0.05', ponder: 'off',
         concurrency: 'auto', margin: null, hangExtra: 3000, stopTimeout: null, startTimeout: null,
         maxPlies: 400, openings: 'book', randomPlies: 4, seed: Date.now() % 1000000, maxRssMb: null,
-        pgn: null, json: null, quiet: false,
+        pgn: null, json: null, quiet: false, chess960: false,
     };
     const number = (name, v) => {
         const n = Number(v);
@@ -93,6 +96,7 @@ function ParseArgs(argv) {
             case '--pgn': o.pgn = v(); break;
             case '--json': o.json = v(); break;
             case '--quiet': o.quiet = true; break;
+            case '--chess960': o.chess960 = true; break;
             case '--help': case '-h': process.stdout.write(Usage); process.exit(0); break;
             default: throw new Error(`unknown argument ${a}`);
         }
@@ -179,8 +183,16 @@ function Termination(chess, plies, maxPlies) {
     return null;
 }
 
-function PositionLine(moves) {
-    return moves.length === 0 ? 'position startpos' : `position startpos moves ${moves.join(' ')}`;
+// The game's start: a FEN for a Chess960 game, the start position otherwise.
+function PositionLine(moves, fen) {
+    const start = fen ? `position fen ${fen}` : 'position startpos';
+    return moves.length === 0 ? start : `${start} moves ${moves.join(' ')}`;
+}
+
+// A referee for the game: chess.js for standard chess, chessops for Chess960.
+function NewBoard(o, fen) {
+    if (o.chess960) return new Chess960Game(fen);
+    return fen ? new Chess(fen) : new Chess();
 }
 
 class Match {
@@ -190,7 +202,7 @@ class Match {
         this.opponentName = o.opponentName || NameOf(o.opponent);
         if (this.engineName === this.opponentName) this.opponentName += '-2';
         const pairs = Math.ceil(o.games / 2);
-        this.openings = Openings(o.openings, pairs, o.seed, o.randomPlies);
+        this.openings = o.chess960 ? Chess960Openings(pairs, o.seed) : Openings(o.openings, pairs, o.seed, o.randomPlies);
         this.next = 0;
         this.results = [];
         this.faults = [];
@@ -207,6 +219,7 @@ class Match {
         const o = this.o;
         const options = which === 'engine' ? o.engineOptions.slice() : o.opponentOptions.slice();
         if (which === 'engine' && o.hash !== null) options.unshift(['Hash', String(o.hash)]);
+        if (o.chess960) options.push(['UCI_Chess960', 'true']);
         return {
             name: which === 'engine' ? this.engineName : this.opponentName,
             role: which,
@@ -226,7 +239,7 @@ class Match {
     async Run() {
         const o = this.o;
         process.stdout.write(`match: ${this.engineName} vs ${this.opponentName}, ${o.games} games, tc ${o.tc}, ponder ${o.ponder}, `
-            + `${o.concurrency} at once, margin ${o.margin} ms, openings ${o.openings}${o.openings === 'random' ? ` (seed ${o.seed})` : ''}\n`);
+            + `${o.concurrency} at once, margin ${o.margin} ms, openings ${o.chess960 ? `chess960 (seed ${o.seed})` : o.openings}${!o.chess960 && o.openings === 'random' ? ` (seed ${o.seed})` : ''}\n`);
         const workers = [];
         for (let w = 0; w < o.concurrency; w++) workers.push(this.Worker(w));
         await Promise.all(workers);
@@ -291,7 +304,8 @@ class Match {
         const white = job.engineWhite ? engine : opponent;
         const black = job.engineWhite ? opponent : engine;
         const bySide = { w: white, b: black };
-        const chess = new Chess();
+        const start = job.opening.fen;
+        const chess = NewBoard(o, start);
         const moves = [];
         const times = [];
         const clocks = { w: o.baseMs, b: o.baseMs };
@@ -326,7 +340,7 @@ class Match {
             if (r.err) AnswerFault(e, r, 'after stop of a ponder search');
             TakeProtocolFaults();
             const text = r.ok.line.split(/\s+/)[1];
-            const probe = new Chess(p.fen);
+            const probe = NewBoard(o, p.fen);
             if (!IsLegal(probe, text) && !(probe.moves().length === 0 && (text === '0000' || text === '(none)'))) {
                 throw new GameFault(e, 'illegal-move', `"${text}" answering stop of the ponder search on ${p.moves.slice(-2).join(' ')}, in ${p.fen}`);
             }
@@ -374,7 +388,7 @@ class Match {
                     ({ answer, t0 } = pondering[side]);
                     pondering[side] = null;
                 } else {
-                    mover.Send(PositionLine(moves));
+                    mover.Send(PositionLine(moves, start));
                     mover.Send(`go ${GoWords()}`);
                     t0 = Date.now();
                     answer = Settle(mover.WaitForBestmove(Deadline(side) + o.hangExtra));
@@ -421,11 +435,11 @@ class Match {
                 TakeProtocolFaults();
 
                 if (job.ponder && words[2] === 'ponder') {
-                    const ahead = new Chess(chess.fen());
+                    const ahead = NewBoard(o, chess.fen());
                     if (!PlayMove(ahead, words[3])) throw new GameFault(mover, 'illegal-ponder-move', `ponder move "${words[3]}" after ${words[1]}, in ${chess.fen()}`);
                     if (!Termination(chess, moves.length, o.maxPlies) && !Termination(ahead, moves.length + 1, o.maxPlies)) {
                         const line = moves.concat([words[3]]);
-                        mover.Send(PositionLine(line));
+                        mover.Send(PositionLine(line, start));
                         mover.Send(`go ponder ${GoWords()}`);
                         pondering[side] = { expected: words[3], hit: false, moves: line, fen: ahead.fen() };
                     }
@@ -571,6 +585,14 @@ async function Main() {
     } catch (e) {
         process.stderr.write(`match: ${e.message}\n${Usage}`);
         process.exit(2);
+    }
+    if (o.chess960) {
+        try {
+            await LoadReferee();
+        } catch (e) {
+            process.stderr.write(`match: chessops is not installed: run "npm ci --prefix ${__dirname}"\n`);
+            process.exit(2);
+        }
     }
     const match = new Match(o);
     const summary = await match.Run();
