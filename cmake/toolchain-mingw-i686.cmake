@@ -1,15 +1,5 @@
 # 32-bit Windows console program, cross-compiled with Debian's mingw-w64 i686 toolchain
-# (g++-mingw-w64-i686). The posix thread flavour gives std::mutex and std::thread with
-# GCC 12; it is linked statically, so the .exe needs no DLL beside it.
-set(CMAKE_SYSTEM_NAME Windows)
+# (g++-mingw-w64-i686).
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(KOVRANT_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${KOVRANT_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KOVRANT_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${KOVRANT_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${KOVRANT_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Test programs built here run under wine (see cmake/wine.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw.cmake)
