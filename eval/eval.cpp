@@ -181,7 +181,11 @@ std::int32_t ShieldFileCost(int start) {
 }
 
 // One king's table, shelter and rook-trap terms, from Us's point of view. Squares are named as white sees
-// them and mirrored for black through Relative.
+// them and mirrored for black through Relative. They read the king's squares as a game from the standard
+// start does: a king on a1/b1 or g1/h1 behind its pawns as castled, a king on b1/c1 or f1/g1 beside a
+// corner rook as one that stepped there uncastled. In a Chess960 game a king that starts on b1 or g1 scores
+// as castled from the first move, and one that starts beside a corner rook as shutting it in, though
+// castling may still free it.
 template <Side Us>
 std::int32_t KingTerms(const Setting& setting) {
     constexpr int Up = SideTraits<Us>::Forward;
