@@ -156,6 +156,42 @@ run_tests() {
     shift 2
     run_ctest ctest --preset "$preset" -j "$JOBS" --timeout "$timeout" "$@"
 }
+# The tests of a Windows build, under wine. Now and then a program under wine ends at once
+# and writes nothing, before any of its own code has run (a start-up fault of wine's, seen
+# about once in a few thousand starts; the same tests on the Linux builds never do it). A
+# test that failed so runs once more, alone; a test that failed after writing anything,
+# or fails again, fails the stage.
+run_wine_tests() {  # preset timeout
+    local preset=$1 timeout=$2 report status=0 tests failures disabled skipped silent
+    local log="$ROOT/build/$1/Testing/Temporary/LastTest.log"
+    report=$(mktemp "$RESULTS_DIR/ctest.XXXXXX")
+    ctest --preset "$preset" -j "$JOBS" --timeout "$timeout" --no-tests=error --output-junit "$report" || status=$?
+    [ -s "$report" ] || stage_error "ctest wrote no results (status $status): ctest --preset $preset"
+    tests=$(junit_attribute tests "$report")
+    failures=$(junit_attribute failures "$report")
+    disabled=$(junit_attribute disabled "$report")
+    skipped=$(junit_attribute skipped "$report")
+    [ "$tests" -gt 0 ] || stage_error "no test matched: ctest --preset $preset"
+    silent=$(silent_failures "$log")
+    if [ "$failures" -eq 0 ] || [ "$(grep -c . <<<"$silent")" -ne "$failures" ]; then
+        count_cases $((tests - failures - disabled - skipped)) "$failures" $((disabled + skipped)) "ctest"
+        [ "$failures" -eq 0 ] || stage_error "$failures of $tests tests failed: ctest --preset $preset"
+        [ $status -eq 0 ] || stage_error "ctest ended with status $status: ctest --preset $preset"
+        return 0
+    fi
+    count_cases $((tests - failures - disabled - skipped)) 0 $((disabled + skipped)) "ctest"
+    echo "$preset: $failures test programs ended under wine without writing anything; once more:"
+    echo "$silent" | sed 's/^/    /'
+    run_ctest ctest --preset "$preset" --rerun-failed --timeout "$timeout"
+}
+# The names of the failed tests of a ctest log whose program wrote nothing.
+silent_failures() {  # LastTest.log
+    awk '/^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); empty = 0; seen = 0 }
+         /^Output:$/ { seen = 1; next }
+         seen == 1 { seen = 2; next }
+         seen == 2 { empty = ($0 == "<end of output>"); seen = 0 }
+         /^Test Failed\.$/ { if (empty) print name }' "$1"
+}
 # Runs a ctest command line (with whatever wraps it), fails on an empty selection, and
 # counts its test cases from its JUnit report.
 junit_attribute() {  # name file: a number of the report's testsuite element
@@ -346,13 +382,13 @@ windows_stage() {  # preset
     fi
     check_passed "exe imports"
     "build/$preset/wine-run" --init  # the wine prefix, once, before the first test
-    run_tests "$preset" 900
+    run_wine_tests "$preset" 900
     configure_and_build "$preset-protocol" ON
     # Again, for the server may have gone while the runner was built: one that starts
     # while two tests start their engines can give wine's services the standard error of
     # one of them, whose test then waits for the server's end.
     "build/$preset/wine-run" --init
-    run_tests "$preset-protocol" 900
+    run_wine_tests "$preset-protocol" 900
     archive_check "$preset" "$ROOT/build/$preset/wine-run"
 }
 stage_windows_x86() { windows_stage windows-x86; }
