@@ -183,7 +183,8 @@ inline void Store(std::uint32_t& word, std::uint32_t value) {
 }  // namespace
 
 namespace {
-// The slot's words are of one write of key's entry.
+// The slot's words are of one write of key's entry. ReadEntry decodes the same words, but
+// StoreEntry asking it for the key cost bench 0.25% more instructions (callgrind).
 bool HoldsKey(const TableEntry& slot, std::uint64_t key) {
     const std::uint32_t info = Load(slot.info);
     return (Load(slot.check[0]) ^ Fold(Load(slot.move), info)) == std::uint32_t(key) &&

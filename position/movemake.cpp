@@ -363,9 +363,6 @@ bool MakeQuiescenceMoveChess960(Move move, std::uint8_t ply) { return MakeQuiesc
 
 namespace {
 
-// The full make's key changes, worked out on the Board before the move. The make keeps
-// its own copy, woven into its Board writes: a make that took its key from here measured
-// 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
 // KeyAfter of a king's move from..to that castles from a shuffled back rank, from key,
 // which holds the change of the move's squares alone; 0 for any other move.
 template <Side Us>
@@ -383,6 +380,9 @@ template <Side Us>
     return key ^ EpKeys[NoSquare];
 }
 
+// The full make's key changes, worked out on the Board before the move. The make keeps
+// its own copy, woven into its Board writes: a make that took its key from here measured
+// 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
 template <Side Us, bool Shuffled>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     PositionState& pos = ThisPosition();

@@ -162,27 +162,8 @@ run_tests() {
 # test that failed so runs once more, alone; a test that failed after writing anything,
 # or fails again, fails the stage.
 run_wine_tests() {  # preset timeout
-    local preset=$1 timeout=$2 report status=0 tests failures disabled skipped silent
-    local log="$ROOT/build/$1/Testing/Temporary/LastTest.log"
-    report=$(mktemp "$RESULTS_DIR/ctest.XXXXXX")
-    ctest --preset "$preset" -j "$JOBS" --timeout "$timeout" --no-tests=error --output-junit "$report" || status=$?
-    [ -s "$report" ] || stage_error "ctest wrote no results (status $status): ctest --preset $preset"
-    tests=$(junit_attribute tests "$report")
-    failures=$(junit_attribute failures "$report")
-    disabled=$(junit_attribute disabled "$report")
-    skipped=$(junit_attribute skipped "$report")
-    [ "$tests" -gt 0 ] || stage_error "no test matched: ctest --preset $preset"
-    silent=$(silent_failures "$log")
-    if [ "$failures" -eq 0 ] || [ "$(grep -c . <<<"$silent")" -ne "$failures" ]; then
-        count_cases $((tests - failures - disabled - skipped)) "$failures" $((disabled + skipped)) "ctest"
-        [ "$failures" -eq 0 ] || stage_error "$failures of $tests tests failed: ctest --preset $preset"
-        [ $status -eq 0 ] || stage_error "ctest ended with status $status: ctest --preset $preset"
-        return 0
-    fi
-    count_cases $((tests - failures - disabled - skipped)) 0 $((disabled + skipped)) "ctest"
-    echo "$preset: $failures test programs ended under wine without writing anything; once more:"
-    echo "$silent" | sed 's/^/    /'
-    run_ctest ctest --preset "$preset" --rerun-failed --timeout "$timeout"
+    run_ctest --rerun-silent "$ROOT/build/$1/Testing/Temporary/LastTest.log" \
+        ctest --preset "$1" -j "$JOBS" --timeout "$2"
 }
 # The names of the failed tests of a ctest log whose program wrote nothing.
 silent_failures() {  # LastTest.log
@@ -197,8 +178,14 @@ silent_failures() {  # LastTest.log
 junit_attribute() {  # name file: a number of the report's testsuite element
     head -c 4000 "$2" | tr '\n\t' '  ' | sed -n "s/.*<testsuite[^>]* $1=\"\([0-9]*\)\".*/\1/p"
 }
+# With --rerun-silent LOG (the run's LastTest.log), when every failed test's program wrote
+# nothing, those tests run once more and their second run counts instead.
 run_ctest() {
-    local report status=0 tests failures disabled skipped
+    local report status=0 tests failures disabled skipped silent_log="" silent
+    if [ "$1" = --rerun-silent ]; then
+        silent_log=$2
+        shift 2
+    fi
     report=$(mktemp "$RESULTS_DIR/ctest.XXXXXX")
     "$@" --no-tests=error --output-junit "$report" || status=$?
     [ -s "$report" ] || stage_error "ctest wrote no results (status $status): $*"
@@ -206,6 +193,16 @@ run_ctest() {
     failures=$(junit_attribute failures "$report")
     disabled=$(junit_attribute disabled "$report")
     skipped=$(junit_attribute skipped "$report")
+    if [ -n "$silent_log" ] && [ "$failures" -gt 0 ]; then
+        silent=$(silent_failures "$silent_log")
+        if [ "$(grep -c . <<<"$silent")" -eq "$failures" ]; then
+            count_cases $((tests - failures - disabled - skipped)) 0 $((disabled + skipped)) "ctest"
+            echo "$current: $failures test programs ended under wine without writing anything; once more:"
+            echo "$silent" | sed 's/^/    /'
+            run_ctest "$@" --rerun-failed
+            return
+        fi
+    fi
     count_cases $((tests - failures - disabled - skipped)) "$failures" $((disabled + skipped)) "ctest"
     [ "$tests" -gt 0 ] || stage_error "no test matched: $*"
     [ "$failures" -eq 0 ] || stage_error "$failures of $tests tests failed: $*"
