@@ -257,6 +257,18 @@ std::int32_t KnightTerms(Square q) {
     return KnightPst[Relative<Us>(q)];
 }
 
+// The index of the lowest set bit of a word that has one. The 32-bit targets have no
+// 64-bit instruction for it and the compiler calls the library for std::countr_zero;
+// there the two halves are asked in turn.
+inline int LowestBit(std::uint64_t bits) {
+    if constexpr (sizeof(void*) >= 8) {
+        return std::countr_zero(bits);
+    } else {
+        const std::uint32_t low = std::uint32_t(bits);
+        return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(std::uint32_t(bits >> 32));
+    }
+}
+
 // The one pass over the board: rooks, bishops and knights scored and counted, last
 // bishop squares noted, and, when the pawn table missed, the pawns gathered too.
 // Kings and queens are scored from their squares in the ply record instead. A rank's
@@ -290,7 +302,7 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
         const std::uint64_t fromPawn = (types + EachCell * (8 - Pawn)) & CellTop;
         std::uint64_t wanted = GatherPawns ? fromRook : fromRook & ~fromPawn;
         for (; wanted != 0; wanted &= wanted - 1) {
-            const Square s = Square(rank * 16 + (std::countr_zero(wanted) >> 3));
+            const Square s = Square(rank * 16 + (LowestBit(wanted) >> 3));
             switch (pos.board[s]) {
                 case WhiteRook:
                     ++counts[White].rooks;

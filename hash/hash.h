@@ -74,6 +74,14 @@ inline std::uint32_t MainSlot(std::uint64_t key) {
     const std::uint64_t quotient =
         std::uint64_t((unsigned __int128)magnitude * MainSlotMagic >> 64) >> MainSlotShift;
     return std::uint32_t(magnitude - quotient * std::uint32_t(MainEntryCount));
+#elif defined(__i386__)
+    // The high word's remainder first; then one division of the 64 bits by 32, whose
+    // quotient fits a word because the high word is now below the divisor. The compiler
+    // would call the library's 64-bit remainder instead.
+    std::uint32_t high = std::uint32_t(magnitude >> 32) % std::uint32_t(MainEntryCount);
+    std::uint32_t low = std::uint32_t(magnitude);
+    asm("divl %2" : "+a"(low), "+d"(high) : "rm"(std::uint32_t(MainEntryCount)) : "cc");
+    return high;
 #else
     return std::uint32_t(magnitude % std::uint32_t(MainEntryCount));
 #endif

@@ -29,6 +29,11 @@ constexpr std::int64_t PollInterval = 100000;  // nodes between two progress rep
 // and longer than the budgets of a nearly spent clock, which then drained the clock and
 // lost on time; 1024 nodes are well under a millisecond.
 constexpr std::int64_t ClockInterval = 1024;
+// Both are multiples of this power of two, so a node count that is not needs neither
+// test: the 32-bit targets then skip the 64-bit remainder, a library call there, on
+// all but one node in 32.
+constexpr std::int64_t PollStep = 32;
+static_assert(PollInterval % PollStep == 0 && ClockInterval % PollStep == 0 && (PollStep & (PollStep - 1)) == 0);
 constexpr std::int32_t NoFutilityBase = 100000;
 // The first iteration's root order is random: each legal move draws a score below this.
 constexpr std::uint32_t RootDrawRange = 1001;
@@ -89,6 +94,7 @@ constexpr std::uint8_t ReduceTwiceDepth = 8;
 inline bool CountNodeAndPoll() {
     SearchThreadState& t = ThisThread();
     const std::int64_t nodes = ++t.nodes;
+    if ((nodes & (PollStep - 1)) != 0) return false;
     if ((nodes & (ClockInterval - 1)) != 0 && nodes % PollInterval != 0) return false;
     if (!t.reports) return PublishNodes(t);
     return nodes % PollInterval == 0 ? PollStop() : TimeIsUp(ElapsedMs());
