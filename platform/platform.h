@@ -70,14 +70,23 @@ void WaitForThread(ThreadId thread);
 // and read wherever the search needs it. Linux keeps the pointer in a thread-local
 // variable, read in one move off the segment register. Windows keeps it in the last of
 // the 64 slots that each thread's environment block holds itself, taken at start-up, and
-// reads it in a call that the compiler may make once in a function however much the
-// function stores, for the answer never changes on a thread: a search function then
-// pays one call (the compiler's own thread-local variables are emulated there, a call
-// for each use: bench nodes/s 0.47x; reading the slot inline, again after every store:
-// 0.93x).
+// reads it in one move off the segment register too, whose base is the environment block
+// itself (gs on x86-64, fs on x86). The read names no memory, so the compiler makes it
+// once in a function however much the function stores, for the answer never changes on
+// a thread. (The compiler's own thread-local variables are emulated there, a call for
+// each use: bench nodes/s 0.47x; the slot read again after every store: 0.93x; the read
+// in a call of its own, shared within a function: bench 0.97x of this one, perft alike.)
 void SetThreadBlock(void* block);
 #if defined(_WIN32)
-[[gnu::const]] void* ThreadBlock();
+inline void* ThreadBlock() {
+    void* block;
+#if defined(__x86_64__)
+    asm("movq %%gs:0x1678, %0" : "=r"(block));  // TlsSlots[63]: 0x1480 + 63 * 8
+#else
+    asm("movl %%fs:0xF0C, %0" : "=r"(block));  // TlsSlots[63]: 0xE10 + 63 * 4
+#endif
+    return block;
+}
 #else
 extern thread_local constinit void* ThreadBlockPointer;
 inline void* ThreadBlock() { return ThreadBlockPointer; }

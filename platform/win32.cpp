@@ -174,20 +174,6 @@ void TakeBlockSlot() {
 }
 }  // namespace
 
-// Out of line, so that the link-time optimiser keeps it a call its callers share. The
-// segment register's base is the thread's environment block itself (gs on x86-64, fs
-// on x86), so the slot is read at its offset there, without the block's pointer to
-// itself (gs:0x30, fs:0x18) first.
-[[gnu::noinline]] void* ThreadBlock() {
-    void* block;
-#if defined(__x86_64__)
-    asm("movq %%gs:0x1678, %0" : "=r"(block));  // TlsSlots[63]: 0x1480 + 63 * 8
-#else
-    asm("movl %%fs:0xF0C, %0" : "=r"(block));  // TlsSlots[63]: 0xE10 + 63 * 4
-#endif
-    return block;
-}
-
 void SetThreadBlock(void* block) {
     // The first call comes from the program's start-up, before any other thread runs.
     if (!BlockSlotTaken) TakeBlockSlot();
