@@ -174,9 +174,6 @@ void ClearTables() {
 }
 
 namespace {
-inline std::uint32_t Load(const std::uint32_t& word) {
-    return std::atomic_ref<const std::uint32_t>(word).load(std::memory_order_relaxed);
-}
 inline void Store(std::uint32_t& word, std::uint32_t value) {
     std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_relaxed);
 }
@@ -186,26 +183,11 @@ namespace {
 // The slot's words are of one write of key's entry. ReadEntry decodes the same words, but
 // StoreEntry asking it for the key cost bench 0.25% more instructions (callgrind).
 bool HoldsKey(const TableEntry& slot, std::uint64_t key) {
-    const std::uint32_t info = Load(slot.info);
-    return (Load(slot.check[0]) ^ Fold(Load(slot.move), info)) == std::uint32_t(key) &&
-           (Load(slot.check[1]) ^ Fold(Load(slot.score), info)) == std::uint32_t(key >> 32);
+    const std::uint32_t info = LoadWord(slot.info);
+    return (LoadWord(slot.check[0]) ^ Fold(LoadWord(slot.move), info)) == std::uint32_t(key) &&
+           (LoadWord(slot.check[1]) ^ Fold(LoadWord(slot.score), info)) == std::uint32_t(key >> 32);
 }
 }  // namespace
-
-EntryData ReadEntry(const TableEntry& slot) {
-    const std::uint32_t move = Load(slot.move);
-    const std::uint32_t score = Load(slot.score);
-    const std::uint32_t info = Load(slot.info);
-    const std::uint32_t low = Load(slot.check[0]) ^ Fold(move, info);
-    const std::uint32_t high = Load(slot.check[1]) ^ Fold(score, info);
-    return EntryData{.key = std::uint64_t(high) << 32 | low,
-                     .depth = std::uint8_t(info),
-                     .age = std::uint8_t(info >> 8),
-                     .score = std::int32_t(score),
-                     .move = move,
-                     .bound = std::uint8_t(info >> 16),
-                     .mateThreat = (info >> 24) != 0};
-}
 
 void WriteEntry(TableEntry& slot, const EntryData& data) {
     const std::uint32_t score = std::uint32_t(data.score);
@@ -219,9 +201,9 @@ void WriteEntry(TableEntry& slot, const EntryData& data) {
 }
 
 PawnData ReadPawnEntry(const PawnEntry& slot) {
-    const std::uint32_t score = Load(slot.score);
-    const std::uint32_t counts = Load(slot.counts);
-    return PawnData{.pawnKey = Load(slot.check) ^ Fold(score, counts),
+    const std::uint32_t score = LoadWord(slot.score);
+    const std::uint32_t counts = LoadWord(slot.counts);
+    return PawnData{.pawnKey = LoadWord(slot.check) ^ Fold(score, counts),
                     .pawnCounts = std::uint8_t(counts),
                     .pawnScore = std::int32_t(score)};
 }
@@ -232,18 +214,19 @@ void WritePawnEntry(PawnEntry& slot, const PawnData& data) {
     Store(slot.score, std::uint32_t(data.pawnScore));
 }
 
+template <class At>
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
     if (score > MateThreshold || score < -MateThreshold) return;
-    const PlyState& state = PlyStack[ply];
+    const PlyState& state = At::Get().plies[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
     // A deeper entry of the same position that a helper left there bounds another window
     // than the search thread's: it settles none of the search thread's visits, and kept
     // out every result the search thread found there, so that each transposition of it
     // was searched in full again (an ending's iteration took a hundred times the nodes).
-    const std::uint32_t info = Load(slot.info);
+    const std::uint32_t info = LoadWord(slot.info);
     if (depth < std::uint8_t(info) && std::uint8_t(info >> 8) == SearchGeneration &&
-        !(&ThisPosition() == StoresOverDeeper && HoldsKey(slot, state.key)))
+        !(&At::Get() == StoresOverDeeper && HoldsKey(slot, state.key)))
         return;
     WriteEntry(slot, EntryData{.key = state.key,
                                .depth = depth,
@@ -254,8 +237,9 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
                                .mateThreat = state.mateThreat});
 }
 
+template <class At>
 void ProbeEntry(std::uint8_t ply) {
-    PlyState& state = PlyStack[ply];
+    PlyState& state = At::Get().plies[ply];
     const EntryData slot = ReadEntry(TranspositionTable[MainSlot(state.key)]);
     if (slot.key != state.key) {
         // hashScore and hashDepth stay as they were: callers look at them only on a hit.
@@ -270,3 +254,10 @@ void ProbeEntry(std::uint8_t ply) {
     state.hashDepth = slot.depth;
     state.mateThreat = slot.mateThreat;
 }
+
+template void StoreEntry<ThisBlock>(std::uint8_t, std::uint8_t, std::int32_t, Move);
+template void ProbeEntry<ThisBlock>(std::uint8_t);
+#ifdef KOVRANT_FIXED_LOOP_BLOCK
+template void StoreEntry<LoopBlock>(std::uint8_t, std::uint8_t, std::int32_t, Move);
+template void ProbeEntry<LoopBlock>(std::uint8_t);
+#endif

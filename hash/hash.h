@@ -147,9 +147,28 @@ bool ResizeTables(std::int32_t optionMb);
 void ClearTables();
 constexpr std::uint32_t Fold(std::uint32_t a, std::uint32_t b) { return a * 0x9E3779B1u + b * 0x85EBCA77u; }
 
+// A word of a shared slot, read whole.
+inline std::uint32_t LoadWord(const std::uint32_t& word) {
+    return std::atomic_ref<const std::uint32_t>(word).load(std::memory_order_relaxed);
+}
+
 // A slot's words, each read whole, and what they say; the key comes out of the check
-// words and matches the probe's only when all the words are of one write.
-EntryData ReadEntry(const TableEntry& slot);
+// words and matches the probe's only when all the words are of one write. Inline: the
+// probe's own (out of line, the search made it a call and the entry a trip through memory).
+inline EntryData ReadEntry(const TableEntry& slot) {
+    const std::uint32_t move = LoadWord(slot.move);
+    const std::uint32_t score = LoadWord(slot.score);
+    const std::uint32_t info = LoadWord(slot.info);
+    const std::uint32_t low = LoadWord(slot.check[0]) ^ Fold(move, info);
+    const std::uint32_t high = LoadWord(slot.check[1]) ^ Fold(score, info);
+    return EntryData{.key = std::uint64_t(high) << 32 | low,
+                     .depth = std::uint8_t(info),
+                     .age = std::uint8_t(info >> 8),
+                     .score = std::int32_t(score),
+                     .move = move,
+                     .bound = std::uint8_t(info >> 16),
+                     .mateThreat = (info >> 24) != 0};
+}
 // Writes every word of a slot.
 void WriteEntry(TableEntry& slot, const EntryData& data);
 PawnData ReadPawnEntry(const PawnEntry& slot);
@@ -162,8 +181,11 @@ extern const PositionState* StoresOverDeeper;
 
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search (of another
-// position, for the thread of StoresOverDeeper).
+// position, for the thread of StoresOverDeeper). At: the position's accessor (see
+// AtThisPosition), the thread's block by default.
+template <class At = ThisBlock>
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move);
 // Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
 // a miss clears hashMove, hashBound and mateThreat only.
+template <class At = ThisBlock>
 void ProbeEntry(std::uint8_t ply);

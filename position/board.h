@@ -122,13 +122,51 @@ struct MoveStackArrays {
 // game position. Each thread that searches has its own, at the start of its block (the
 // platform's ThreadBlock). The command loop's is the game position; the search thread
 // works on that same one while the loop waits, and each helper on a copy of record 0
-// and the board taken at GO.
-struct PositionState {
+// and the board taken at GO. It starts on a cache line, and the records after the
+// board's 256 cells do too, so that a record of the 32-bit Windows program, 64 bytes
+// there, fills one line instead of straddling two (bench 1.02x there).
+struct alignas(64) PositionState {
     Piece board[256];  // 0x88 cells; the 192 off-board cells always hold 0
     PlyState plies[PlyStackSize];
     MoveStackArrays moves;
 };
 inline PositionState& ThisPosition() { return *static_cast<PositionState*>(ThreadBlock()); }
+
+// How the hot paths (generation, make and unmake, attack tests, evaluation, ordering,
+// the table probe and the node searches) reach their position: through an accessor,
+// At::Get(), that they are instantiated for and pass on to each other. The entries of the
+// hot paths (perft, the alpha-beta and quiescence searches) choose it by AtThisPosition;
+// everything else takes ThisBlock, which reads the thread's block pointer and is right
+// for every thread. Where code addresses globals by their absolute address (x86-32
+// without position-independent code: the Windows program) the command loop's own block,
+// whose position the search thread works on, has an accessor of its own, LoopBlock: its
+// board, plies, lists and ordering tables are then addressed without a register for the
+// block, of which 32-bit x86 has too few to spare one. (The Windows program under wine,
+// against the one before threads: TEST time 0.92x with the pointer alone, 1.0x so;
+// callgrind, x86-32 linked alike: bench 23.09G -> 21.80G instructions, TEST 25.48G ->
+// 23.91G.) Helpers keep the pointer.
+struct ThisBlock {
+    static PositionState& Get() { return ThisPosition(); }
+};
+#if defined(__i386__) && !defined(__PIC__)
+#define KOVRANT_FIXED_LOOP_BLOCK 1
+inline constexpr bool FixedLoopBlock = true;
+#else
+inline constexpr bool FixedLoopBlock = false;
+#endif
+struct SearchThreadState;                  // a thread's block, which begins with its position
+extern SearchThreadState LoopThreadState;  // the command loop's, at a fixed address
+struct LoopBlock {
+    static PositionState& Get() { return reinterpret_cast<PositionState&>(LoopThreadState); }
+};
+
+// Returns body(At{}) for this thread's accessor.
+template <class Body>
+[[gnu::always_inline]] inline decltype(auto) AtThisPosition(Body&& body) {
+    if constexpr (FixedLoopBlock)
+        if (&ThisPosition() == &LoopBlock::Get()) return body(LoopBlock{});
+    return body(ThisBlock{});
+}
 
 // Board[s], PlyStack[ply] and MoveStack() name the calling thread's own.
 struct ThreadBoard {

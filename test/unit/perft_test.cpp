@@ -1,6 +1,8 @@
 // position/tests: perft counts of published positions, the TEST procedure, the board print.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/platform.h"
 #include "position/tests.h"
 #include "position_fixture.h"
@@ -107,6 +109,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PerftCase{"Published2_5", "2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9",
                                 5, 16253601, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A thread of its own counts on a copy of the position in its own block. Some builds reach
+// the command loop's block by its fixed address and every other block through the thread's
+// pointer: each way must count alike, and leave the loop's position as it was.
+class PerftOnItsOwnBlock : public PerftCounts {};
+
+struct OwnBlockRun {
+    PositionState* block;
+    std::uint8_t depth;
+    std::uint64_t leaves;
+};
+
+TEST_P(PerftOnItsOwnBlock, CountsWhatTheLoopsBlockCounts) {
+    const PerftCase& c = GetParam();
+    Load(c.fen, c.chess960);
+    const auto block = std::make_unique<PositionState>();
+    std::memcpy(block->board, ThisPosition().board, sizeof block->board);
+    block->plies[0] = PlyStack[0];
+    Piece before[256];
+    std::memcpy(before, ThisPosition().board, sizeof before);
+    OwnBlockRun run{block.get(), c.depth, 0};
+    const ThreadId thread = StartThread(
+        [](void* argument) {
+            auto& r = *static_cast<OwnBlockRun*>(argument);
+            PerftNodes = 0;
+            Perft(r.depth, 0);
+            r.leaves = PerftNodes;
+        },
+        &run, block.get());
+    ASSERT_NE(thread, ThreadId(0));
+    WaitForThread(thread);
+    EXPECT_EQ(run.leaves, c.leaves) << c.fen;
+    EXPECT_EQ(std::memcmp(before, ThisPosition().board, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(before, block->board, sizeof before), 0);
+    PerftNodes = 0;
+    Perft(c.depth, 0);
+    EXPECT_EQ(PerftNodes, c.leaves) << c.fen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PerftOnItsOwnBlock,
+                         ::testing::Values(PerftCase{"Kiwipete4", Kiwipete, 4, 4085603},
+                                           PerftCase{"Position4_4", Position4, 4, 422333},
+                                           PerftCase{"Position5_4", Position5, 4, 2103487},
+                                           PerftCase{"Chess960Published1", Published960, 4, 326672, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class PerftTestCommand : public FreshPosition {};
 
