@@ -150,9 +150,6 @@ struct ThisBlock {
 };
 #if defined(__i386__) && !defined(__PIC__)
 #define KOVRANT_FIXED_LOOP_BLOCK 1
-inline constexpr bool FixedLoopBlock = true;
-#else
-inline constexpr bool FixedLoopBlock = false;
 #endif
 struct SearchThreadState;                  // a thread's block, which begins with its position
 extern SearchThreadState LoopThreadState;  // the command loop's, at a fixed address
@@ -163,8 +160,9 @@ struct LoopBlock {
 // Returns body(At{}) for this thread's accessor.
 template <class Body>
 [[gnu::always_inline]] inline decltype(auto) AtThisPosition(Body&& body) {
-    if constexpr (FixedLoopBlock)
-        if (&ThisPosition() == &LoopBlock::Get()) return body(LoopBlock{});
+#ifdef KOVRANT_FIXED_LOOP_BLOCK
+    if (&ThisPosition() == &LoopBlock::Get()) return body(LoopBlock{});
+#endif
     return body(ThisBlock{});
 }
 
