@@ -171,12 +171,12 @@ inline int DiagonalReach(Occupancy occupied, Square q) {
 // The shelter cost of one file: the nearest own pawn walking away from the king's rank
 // (white up to rank 7, black down to rank 2). The start is a plain number: a black king
 // on rank 1 starts below the board and finds nothing, like a white king on rank 8.
-template <class At, Side Us>
+template <Side Us>
 std::int32_t ShieldFileCost(int start) {
     constexpr int Up = SideTraits<Us>::Forward;
     constexpr Piece OwnPawn = SideTraits<Us>::OwnPawn;
     for (int q = start; Us == White ? q < 104 : q > 15; q += Up)
-        if (At::Get().board[q] == OwnPawn) return ShieldPenalty[RelativeRank<Us>(q >> 4)];
+        if (ThisPosition().board[q] == OwnPawn) return ShieldPenalty[RelativeRank<Us>(q >> 4)];
     return MissingShieldPawn;
 }
 
@@ -186,7 +186,7 @@ std::int32_t ShieldFileCost(int start) {
 // corner rook as one that stepped there uncastled. In a Chess960 game a king that starts on b1 or g1 scores
 // as castled from the first move, and one that starts beside a corner rook as shutting it in, though
 // castling may still free it.
-template <class At, Side Us>
+template <Side Us>
 std::int32_t KingTerms(const Setting& setting) {
     constexpr int Up = SideTraits<Us>::Forward;
     constexpr Piece OwnPawn = SideTraits<Us>::OwnPawn;
@@ -196,16 +196,18 @@ std::int32_t KingTerms(const Setting& setting) {
     if (!setting.middleGame[Us]) return KingEndPst[home];
 
     std::int32_t score = KingMiddlePst[home];
-    auto holds = [](Square whiteView, Piece piece) { return At::Get().board[Relative<Us>(whiteView)] == piece; };
+    auto holds = [](Square whiteView, Piece piece) {
+        return ThisPosition().board[Relative<Us>(whiteView)] == piece;
+    };
 
     const bool queenSideIntact =
         (home == A1 || home == B1) && holds(B2, OwnPawn) && (holds(A2, OwnPawn) || holds(A3, OwnPawn));
     const bool kingSideIntact =
         (home == G1 || home == H1) && holds(G2, OwnPawn) && (holds(H2, OwnPawn) || holds(H3, OwnPawn));
     if (!queenSideIntact && !kingSideIntact) {
-        score -= ShieldFileCost<At, Us>(k + Up);
-        if (FileOf[k] != 0) score -= ShieldFileCost<At, Us>(k + Up - 1);
-        if (FileOf[k] != 7) score -= ShieldFileCost<At, Us>(k + Up + 1);
+        score -= ShieldFileCost<Us>(k + Up);
+        if (FileOf[k] != 0) score -= ShieldFileCost<Us>(k + Up - 1);
+        if (FileOf[k] != 7) score -= ShieldFileCost<Us>(k + Up + 1);
     }
 
     // A rook shut in its corner by the king that has stepped towards it uncastled.
@@ -275,9 +277,9 @@ inline int LowestBit(std::uint64_t bits) {
 // eight cells are read as one word and only the cells of the wanted types are visited,
 // in the order a1, b1, ... h8, so empty squares, kings and queens cost nothing. (Rank
 // words, with the material rules skipped: Evaluate 2034 -> 1228 instructions a call.)
-template <class At, bool GatherPawns>
+template <bool GatherPawns>
 std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square lastBishop[2], PawnFiles& files) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     static_assert(std::endian::native == std::endian::little, "a rank's word holds file a in its low byte");
     static_assert(Rook == 3 && Bishop == 4 && Knight == 5 && Pawn == 6, "the wanted types are a range");
     constexpr std::uint64_t EachCell = EachRankStart;
@@ -343,9 +345,8 @@ std::int32_t ScanBoard(const Setting& setting, UnitCounts counts[2], Square last
 
 }  // namespace
 
-template <class At>
 std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
-    const PlyState& state = At::Get().plies[ply];
+    const PlyState& state = ThisPosition().plies[ply];
     const std::int32_t whiteMaterial = state.material[White];
     const std::int32_t blackMaterial = state.material[Black];
 
@@ -374,7 +375,7 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     if (whiteMaterial == 0) s += BareKingDistance * Distance[whiteKing][blackKing];
 
     // 5-6. Kings.
-    s += KingTerms<At, White>(setting) - KingTerms<At, Black>(setting);
+    s += KingTerms<White>(setting) - KingTerms<Black>(setting);
 
     // 7-8. Tracked queens; any other queen counts through material alone.
     UnitCounts counts[2] = {};
@@ -394,11 +395,11 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     PawnEntry& slot = PawnTable[PawnSlot(state.pawnKey)];
     const PawnData stored = ReadPawnEntry(slot);
     if (stored.pawnKey == state.pawnKey) {
-        s += ScanBoard<At, false>(setting, counts, lastBishop, files);
+        s += ScanBoard<false>(setting, counts, lastBishop, files);
         pawns = PawnTermsOf(stored);
     } else {
         ResetPawnFiles(files);
-        s += ScanBoard<At, true>(setting, counts, lastBishop, files);
+        s += ScanBoard<true>(setting, counts, lastBishop, files);
         pawns = FinishPawns(files, slot, state.pawnKey);
     }
     counts[White].pawns = pawns.count[White];
@@ -412,10 +413,6 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
                               lastBishop[Black]);
     return state.side == White ? s : -s;
 }
-template std::int32_t Evaluate<ThisBlock>(std::uint8_t, std::int32_t, std::int32_t);
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-template std::int32_t Evaluate<LoopBlock>(std::uint8_t, std::int32_t, std::int32_t);
-#endif
 
 namespace {
 

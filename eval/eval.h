@@ -27,7 +27,6 @@ struct PawnTerms {
 // PlyStack[ply].pawnKey, are read from the pawn table when its slot holds that key,
 // otherwise computed in the scan and stored there over whatever the slot held; the
 // slot is all it writes.
-template <class At = ThisBlock>  // the position's accessor (see AtThisPosition)
 std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta);
 
 // The score (white's point of view, every other term already summed) corrected for

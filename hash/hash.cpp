@@ -214,10 +214,9 @@ void WritePawnEntry(PawnEntry& slot, const PawnData& data) {
     Store(slot.score, std::uint32_t(data.pawnScore));
 }
 
-template <class At>
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move) {
     if (score > MateThreshold || score < -MateThreshold) return;
-    const PlyState& state = At::Get().plies[ply];
+    const PlyState& state = ThisPosition().plies[ply];
     TableEntry& slot = TranspositionTable[MainSlot(state.key)];
     // Within one search only an equal or deeper result replaces; older entries always go.
     // A deeper entry of the same position that a helper left there bounds another window
@@ -226,7 +225,7 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
     // was searched in full again (an ending's iteration took a hundred times the nodes).
     const std::uint32_t info = LoadWord(slot.info);
     if (depth < std::uint8_t(info) && std::uint8_t(info >> 8) == SearchGeneration &&
-        !(&At::Get() == StoresOverDeeper && HoldsKey(slot, state.key)))
+        !(&ThisPosition() == StoresOverDeeper && HoldsKey(slot, state.key)))
         return;
     WriteEntry(slot, EntryData{.key = state.key,
                                .depth = depth,
@@ -237,9 +236,8 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
                                .mateThreat = state.mateThreat});
 }
 
-template <class At>
 void ProbeEntry(std::uint8_t ply) {
-    PlyState& state = At::Get().plies[ply];
+    PlyState& state = ThisPosition().plies[ply];
     const EntryData slot = ReadEntry(TranspositionTable[MainSlot(state.key)]);
     if (slot.key != state.key) {
         // hashScore and hashDepth stay as they were: callers look at them only on a hit.
@@ -254,10 +252,3 @@ void ProbeEntry(std::uint8_t ply) {
     state.hashDepth = slot.depth;
     state.mateThreat = slot.mateThreat;
 }
-
-template void StoreEntry<ThisBlock>(std::uint8_t, std::uint8_t, std::int32_t, Move);
-template void ProbeEntry<ThisBlock>(std::uint8_t);
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-template void StoreEntry<LoopBlock>(std::uint8_t, std::uint8_t, std::int32_t, Move);
-template void ProbeEntry<LoopBlock>(std::uint8_t);
-#endif

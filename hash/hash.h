@@ -181,11 +181,8 @@ extern const PositionState* StoresOverDeeper;
 
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
 // the score is a mate score or the slot holds a deeper entry of this search (of another
-// position, for the thread of StoresOverDeeper). At: the position's accessor (see
-// AtThisPosition), the thread's block by default.
-template <class At = ThisBlock>
+// position, for the thread of StoresOverDeeper).
 void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move move);
 // Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
 // a miss clears hashMove, hashBound and mateThreat only.
-template <class At = ThisBlock>
 void ProbeEntry(std::uint8_t ply);

@@ -21,9 +21,9 @@ constexpr bool SlidesAlong(Piece cell) {
 // Walks the line from s: true when its first piece attacks s (an adjacent king, or a
 // pawn striking along it, or a slider of the line's kind); t and cell end on that piece
 // (a 0 cell off the board).
-template <class At, Side Us, int Step>
+template <Side Us, int Step>
 inline bool LineAttack(Square s, Square& t, Piece& cell) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     // A pawn attacks towards the side it moves: black pawns strike downwards.
     constexpr bool PawnStrikesHere = !StraightStep<Step> && (Us == White ? Step > 0 : Step < 0);
@@ -38,17 +38,17 @@ inline bool LineAttack(Square s, Square& t, Piece& cell) {
     return SlidesAlong<Us, Step>(cell);
 }
 
-template <class At, Side Us, int Step>
+template <Side Us, int Step>
 inline bool AttackedAlong(Square s) {
     Square t;
     Piece cell;
-    return LineAttack<At, Us, Step>(s, t, cell);
+    return LineAttack<Us, Step>(s, t, cell);
 }
 
 // An enemy knight a jump away from s; off-board cells hold 0 and never match.
-template <class At, Side Us>
+template <Side Us>
 inline bool KnightAttacks(Square s) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     constexpr Piece TheirKnight = SideTraits<Us>::EnemyKnight;
     return (pos.board[Square(s + 14)] == TheirKnight) | (pos.board[Square(s - 14)] == TheirKnight) |
            (pos.board[Square(s + 18)] == TheirKnight) | (pos.board[Square(s - 18)] == TheirKnight) |
@@ -56,20 +56,19 @@ inline bool KnightAttacks(Square s) {
            (pos.board[Square(s + 33)] == TheirKnight) | (pos.board[Square(s - 33)] == TheirKnight);
 }
 
-template <class At, Side Us>
+template <Side Us>
 bool AttackedFor(Square s) {
-    if (KnightAttacks<At, Us>(s)) return true;
-    return AttackedAlong<At, Us, +1>(s) || AttackedAlong<At, Us, -1>(s) || AttackedAlong<At, Us, +16>(s) ||
-           AttackedAlong<At, Us, -16>(s) || AttackedAlong<At, Us, +15>(s) || AttackedAlong<At, Us, -15>(s) ||
-           AttackedAlong<At, Us, +17>(s) || AttackedAlong<At, Us, -17>(s);
+    if (KnightAttacks<Us>(s)) return true;
+    return AttackedAlong<Us, +1>(s) || AttackedAlong<Us, -1>(s) || AttackedAlong<Us, +16>(s) ||
+           AttackedAlong<Us, -16>(s) || AttackedAlong<Us, +15>(s) || AttackedAlong<Us, -15>(s) ||
+           AttackedAlong<Us, +17>(s) || AttackedAlong<Us, -17>(s);
 }
 
 }  // namespace
 
-template <class At>
 bool IsAttacked(Side side, std::uint8_t ply, Square square) {
-    if (square == NoSquare) square = At::Get().plies[ply].kingSquare[side];
-    return side == White ? AttackedFor<At, White>(square) : AttackedFor<At, Black>(square);
+    if (square == NoSquare) square = ThisPosition().plies[ply].kingSquare[side];
+    return side == White ? AttackedFor<White>(square) : AttackedFor<Black>(square);
 }
 
 namespace {
@@ -78,90 +77,78 @@ namespace {
 // is ours and the next one beyond is an enemy slider of the line's kind, that piece is
 // pinned. The attack test is LineAttack, IsAttacked's own, so the check answer is the same.
 // (Check and pins in one walk: perft 5 -3.6% instructions against two.)
-template <class At, Side Us, int Step>
+template <Side Us, int Step>
 inline bool CheckOrPinOnLine(Square king, std::uint64_t& pinned) {
     constexpr Piece Own = SideTraits<Us>::Own;
     Square t;
     Piece cell;
-    if (LineAttack<At, Us, Step>(king, t, cell)) return true;
+    if (LineAttack<Us, Step>(king, t, cell)) return true;
     if (cell & Own) {  // off the board the walk ends on a 0 cell
         const Square shield = t;
         do {
             t = Square(t + Step);
-            cell = At::Get().board[t];
+            cell = ThisPosition().board[t];
         } while (cell == Empty && OnBoard(t));
         if (SlidesAlong<Us, Step>(cell)) pinned |= Bit64(shield);
     }
     return false;
 }
 
-template <class At, Side Us>
+template <Side Us>
 bool CheckOrPinsFor(Square king, std::uint64_t& pinned) {
-    const bool byKnight = KnightAttacks<At, Us>(king);
+    const bool byKnight = KnightAttacks<Us>(king);
     pinned = 0;
-    return byKnight || CheckOrPinOnLine<At, Us, +1>(king, pinned) || CheckOrPinOnLine<At, Us, -1>(king, pinned) ||
-           CheckOrPinOnLine<At, Us, +16>(king, pinned) || CheckOrPinOnLine<At, Us, -16>(king, pinned) ||
-           CheckOrPinOnLine<At, Us, +15>(king, pinned) || CheckOrPinOnLine<At, Us, -15>(king, pinned) ||
-           CheckOrPinOnLine<At, Us, +17>(king, pinned) || CheckOrPinOnLine<At, Us, -17>(king, pinned);
+    return byKnight || CheckOrPinOnLine<Us, +1>(king, pinned) || CheckOrPinOnLine<Us, -1>(king, pinned) ||
+           CheckOrPinOnLine<Us, +16>(king, pinned) || CheckOrPinOnLine<Us, -16>(king, pinned) ||
+           CheckOrPinOnLine<Us, +15>(king, pinned) || CheckOrPinOnLine<Us, -15>(king, pinned) ||
+           CheckOrPinOnLine<Us, +17>(king, pinned) || CheckOrPinOnLine<Us, -17>(king, pinned);
 }
 
 }  // namespace
 
-template <class At>
 bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned) {
-    return side == White ? CheckOrPinsFor<At, White>(king, pinned) : CheckOrPinsFor<At, Black>(king, pinned);
+    return side == White ? CheckOrPinsFor<White>(king, pinned) : CheckOrPinsFor<Black>(king, pinned);
 }
 
 namespace {
 
 // Adds the line from the king to its first piece when that piece checks along it. (The
 // answer squares let the quiescence search drop hopeless evasions: bench 0.933x instructions.)
-template <class At, Side Us, int Step>
+template <Side Us, int Step>
 inline void AddCheckLine(Square king, std::uint64_t& squares, int& checkers) {
     Square t;
     Piece cell;
-    if (!LineAttack<At, Us, Step>(king, t, cell)) return;
+    if (!LineAttack<Us, Step>(king, t, cell)) return;
     ++checkers;
     for (Square s = Square(king + Step); s != t; s = Square(s + Step)) squares |= Bit64(s);
     squares |= Bit64(t);
 }
 
-template <class At, Side Us>
+template <Side Us>
 std::uint64_t CheckAnswersFor(Square king) {
     constexpr Piece TheirKnight = SideTraits<Us>::EnemyKnight;
     std::uint64_t squares = 0;
     int checkers = 0;
     for (const int jump : {14, -14, 18, -18, 31, -31, 33, -33}) {
         const Square s = Square(king + jump);
-        if (At::Get().board[s] == TheirKnight) {
+        if (ThisPosition().board[s] == TheirKnight) {
             ++checkers;
             squares |= Bit64(s);
         }
     }
-    AddCheckLine<At, Us, +1>(king, squares, checkers);
-    AddCheckLine<At, Us, -1>(king, squares, checkers);
-    AddCheckLine<At, Us, +16>(king, squares, checkers);
-    AddCheckLine<At, Us, -16>(king, squares, checkers);
-    AddCheckLine<At, Us, +15>(king, squares, checkers);
-    AddCheckLine<At, Us, -15>(king, squares, checkers);
-    AddCheckLine<At, Us, +17>(king, squares, checkers);
-    AddCheckLine<At, Us, -17>(king, squares, checkers);
+    AddCheckLine<Us, +1>(king, squares, checkers);
+    AddCheckLine<Us, -1>(king, squares, checkers);
+    AddCheckLine<Us, +16>(king, squares, checkers);
+    AddCheckLine<Us, -16>(king, squares, checkers);
+    AddCheckLine<Us, +15>(king, squares, checkers);
+    AddCheckLine<Us, -15>(king, squares, checkers);
+    AddCheckLine<Us, +17>(king, squares, checkers);
+    AddCheckLine<Us, -17>(king, squares, checkers);
     return checkers == 1 ? squares : 0;
 }
 
 }  // namespace
 
-template <class At>
 std::uint64_t CheckAnswerSquares(Side side, Square king) {
-    return side == White ? CheckAnswersFor<At, White>(king) : CheckAnswersFor<At, Black>(king);
+    return side == White ? CheckAnswersFor<White>(king) : CheckAnswersFor<Black>(king);
 }
-
-// Each for the accessors of this build (see AtThisPosition).
-template bool IsAttacked<ThisBlock>(Side, std::uint8_t, Square);
-template bool InCheckWithPins<ThisBlock>(Side, Square, std::uint64_t&);
-template std::uint64_t CheckAnswerSquares<ThisBlock>(Side, Square);
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-template bool IsAttacked<LoopBlock>(Side, std::uint8_t, Square);
-template bool InCheckWithPins<LoopBlock>(Side, Square, std::uint64_t&);
-template std::uint64_t CheckAnswerSquares<LoopBlock>(Side, Square);
-#endif

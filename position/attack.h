@@ -7,23 +7,18 @@
 // True when a piece of the side other than `side` attacks square on the Board; square
 // NoSquare means kingSquare[side] of PlyStack[ply] (ply is read only then). Pieces of
 // `side` only block.
-// At: the position's accessor (see AtThisPosition), here and below; the thread's block
-// unless a hot path that has chosen its own passes it on.
-template <class At = ThisBlock>
 bool IsAttacked(Side side, std::uint8_t ply, Square square);
 
 // IsAttacked(side, ., king) with king the square of side's king, in one walk with the
 // pins: when false, pinned holds the pieces of `side` that stand alone on a line between
 // the king and an enemy rook, bishop or queen moving along that line (Bit64 squares).
 // Taking such a piece off its line is what can expose a king that is not in check.
-template <class At = ThisBlock>
 bool InCheckWithPins(Side side, Square king, std::uint64_t& pinned);
 
 // For side's king on king, in check: the squares a move of another of its pieces must
 // land on to answer the check, as Bit64 squares: the checker's square and, for a
 // slider, the squares between. 0 under two checkers (only the king, or an en-passant
 // capture that also blocks, can answer then) and when the king is not in check.
-template <class At = ThisBlock>
 std::uint64_t CheckAnswerSquares(Side side, Square king);
 
 // Square s as a bit of a 64-bit mask: a1 bit 0, h1 bit 7, a2 bit 8, ... h8 bit 63.
@@ -47,9 +42,9 @@ constexpr bool IsKnightJump(int d) {
 
 // True when the first piece met walking from s along step (a queen step, not 0) is a
 // rook, bishop or queen of colour Colour that moves along that line.
-template <class At, Piece Colour>
+template <Piece Colour>
 inline bool SliderAlong(Square s, int step) {
-    const Piece* const board = At::Get().board;
+    const Piece* const board = ThisPosition().board;
     Square t = Square(s + step);
     while (board[t] == Empty && OnBoard(t)) t = Square(t + step);
     const Piece cell = board[t];  // off the board the walk ends on a 0 cell

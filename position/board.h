@@ -132,39 +132,9 @@ struct alignas(64) PositionState {
 };
 inline PositionState& ThisPosition() { return *static_cast<PositionState*>(ThreadBlock()); }
 
-// How the hot paths (generation, make and unmake, attack tests, evaluation, ordering,
-// the table probe and the node searches) reach their position: through an accessor,
-// At::Get(), that they are instantiated for and pass on to each other. The entries of the
-// hot paths (perft, the alpha-beta and quiescence searches) choose it by AtThisPosition;
-// everything else takes ThisBlock, which reads the thread's block pointer and is right
-// for every thread. Where code addresses globals by their absolute address (x86-32
-// without position-independent code: the Windows program) the command loop's own block,
-// whose position the search thread works on, has an accessor of its own, LoopBlock: its
-// board, plies, lists and ordering tables are then addressed without a register for the
-// block, of which 32-bit x86 has too few to spare one. (The Windows program under wine,
-// against the one before threads: TEST time 0.92x with the pointer alone, 1.0x so;
-// callgrind, x86-32 linked alike: bench 23.09G -> 21.80G instructions, TEST 25.48G ->
-// 23.91G.) Helpers keep the pointer.
-struct ThisBlock {
-    static PositionState& Get() { return ThisPosition(); }
-};
-#if defined(__i386__) && !defined(__PIC__)
-#define KOVRANT_FIXED_LOOP_BLOCK 1
-#endif
-struct SearchThreadState;                  // a thread's block, which begins with its position
-extern SearchThreadState LoopThreadState;  // the command loop's, at a fixed address
-struct LoopBlock {
-    static PositionState& Get() { return reinterpret_cast<PositionState&>(LoopThreadState); }
-};
-
-// Returns body(At{}) for this thread's accessor.
-template <class Body>
-[[gnu::always_inline]] inline decltype(auto) AtThisPosition(Body&& body) {
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-    if (&ThisPosition() == &LoopBlock::Get()) return body(LoopBlock{});
-#endif
-    return body(ThisBlock{});
-}
+// Every function that works on a position, the hot paths' included, reaches it through
+// ThisPosition(): the block pointer of the calling thread, which each thread that searches
+// sets when it starts (the platform's SetThreadBlock).
 
 // Board[s], PlyStack[ply] and MoveStack() name the calling thread's own.
 struct ThreadBoard {

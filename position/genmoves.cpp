@@ -14,9 +14,9 @@ enum class Kind { All, Captures, Quiets };
 // A target is free when it holds no piece of the mover; off-board cells read 0, so
 // the 0x88 test has to come first. A capture needs an enemy piece there, which an
 // off-board cell never holds, so the captures need no 0x88 test.
-template <class At, Side Us, Kind K, int Step>
+template <Side Us, Kind K, int Step>
 inline void AddStep(Square from, Move*& out) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const Square to = Square(from + Step);
     if constexpr (K == Kind::Captures) {
         const Piece cell = pos.board[to];
@@ -31,9 +31,9 @@ inline void AddStep(Square from, Move*& out) {
     }
 }
 
-template <class At, Side Us, Kind K, int Step>
+template <Side Us, Kind K, int Step>
 inline void AddRay(Square from, Move*& out) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     if constexpr (K == Kind::Captures) {
         Square to = Square(from + Step);
         while (OnBoard(to) && pos.board[to] == Empty) to = Square(to + Step);
@@ -54,23 +54,23 @@ inline void AddRay(Square from, Move*& out) {
 
 // The steps and rays of a piece, each unrolled, in the order given: the order is part
 // of the generated list.
-template <class At, Side Us, Kind K, int... Steps>
+template <Side Us, Kind K, int... Steps>
 inline void AddSteps(Square from, Move*& out) {
-    (AddStep<At, Us, K, Steps>(from, out), ...);
+    (AddStep<Us, K, Steps>(from, out), ...);
 }
-template <class At, Side Us, Kind K, int... Steps>
+template <Side Us, Kind K, int... Steps>
 inline void AddRays(Square from, Move*& out) {
-    (AddRay<At, Us, K, Steps>(from, out), ...);
+    (AddRay<Us, K, Steps>(from, out), ...);
 }
 
-template <class At, Side Us, Kind K>
+template <Side Us, Kind K>
 inline void AddRookRays(Square from, Move*& out) {
-    AddRays<At, Us, K, +1, -1, +16, -16>(from, out);
+    AddRays<Us, K, +1, -1, +16, -16>(from, out);
 }
 
-template <class At, Side Us, Kind K>
+template <Side Us, Kind K>
 inline void AddBishopRays(Square from, Move*& out) {
-    AddRays<At, Us, K, +15, -15, +17, -17>(from, out);
+    AddRays<Us, K, +15, -15, +17, -17>(from, out);
 }
 
 inline void AddPromotions(Square from, Square to, unsigned captured, Move*& out) {
@@ -81,21 +81,19 @@ inline void AddPromotions(Square from, Square to, unsigned captured, Move*& out)
     out += 4;
 }
 
-template <class At, Side Us>
+template <Side Us>
 inline void AddCastling(const PlyState& state, Move*& out) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     // The rook's colour is not examined; the king passes the square its rook ends on.
     using S = SideTraits<Us>;
     if ((state.castling & S::ShortRight) && pos.board[S::ShortRookEnd] == Empty &&
         pos.board[S::ShortEnd] == Empty && TypeOf(pos.board[S::ShortCorner]) == Rook &&
-        !IsAttacked<At>(Us, 0, S::KingHome) && !IsAttacked<At>(Us, 0, S::ShortRookEnd) &&
-        !IsAttacked<At>(Us, 0, S::ShortEnd))
+        !IsAttacked(Us, 0, S::KingHome) && !IsAttacked(Us, 0, S::ShortRookEnd) && !IsAttacked(Us, 0, S::ShortEnd))
         *out++ = EncodeMove(S::KingHome, S::ShortEnd);
     // b1 / b8 must be empty but may be attacked: the king never crosses it.
     if ((state.castling & S::LongRight) && pos.board[S::LongRookEnd] == Empty && pos.board[S::LongEnd] == Empty &&
         pos.board[S::LongKnight] == Empty && TypeOf(pos.board[S::LongCorner]) == Rook &&
-        !IsAttacked<At>(Us, 0, S::KingHome) && !IsAttacked<At>(Us, 0, S::LongRookEnd) &&
-        !IsAttacked<At>(Us, 0, S::LongEnd))
+        !IsAttacked(Us, 0, S::KingHome) && !IsAttacked(Us, 0, S::LongRookEnd) && !IsAttacked(Us, 0, S::LongEnd))
         *out++ = EncodeMove(S::KingHome, S::LongEnd);
 }
 
@@ -104,9 +102,9 @@ inline void AddCastling(const PlyState& state, Move*& out) {
 // them, and no square of the king's walk, its own included, attacked. Where the king
 // lands is judged again by the make, once the rook has left the square it shielded.
 // Returns the end of the list: the generators' write pointer stays in a register.
-template <class At, Side Us>
+template <Side Us>
 [[gnu::noinline]] Move* AddChess960Castling(const PlyState& state, Square from, Move* out) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     for (const std::uint8_t right : {S::ShortRight, S::LongRight}) {
         if (!(state.castling & right)) continue;
@@ -114,7 +112,7 @@ template <class At, Side Us>
         if (route.king != from || pos.board[route.rook] != S::OwnRook) continue;
         bool open = true;
         for (int i = 0; i < route.emptyCount && open; ++i) open = pos.board[route.mustBeEmpty[i]] == Empty;
-        for (int i = 0; i < route.pathCount && open; ++i) open = !IsAttacked<At>(Us, 0, route.kingPath[i]);
+        for (int i = 0; i < route.pathCount && open; ++i) open = !IsAttacked(Us, 0, route.kingPath[i]);
         if (open) *out++ = EncodeMove(from, route.rook);
     }
     return out;
@@ -123,13 +121,13 @@ template <class At, Side Us>
 // A pawn's capture along one diagonal: en passant first, then a capture, promoting on
 // the last rank. The 0x88 test comes first: from a2, black's -17 lands on 255, which is
 // NoSquare and would match an empty en-passant square.
-template <class At, Side Us, int Step>
+template <Side Us, int Step>
 inline void AddPawnDiagonal(Square from, Square ep, Move*& out) {
     constexpr int LastRank = SideTraits<Us>::LastRank;
     const Square to = Square(from + Step);
     if (!OnBoard(to)) return;
     if (to == ep) *out++ = EncodeMove(from, to, Pawn);
-    const Piece cell = At::Get().board[to];
+    const Piece cell = ThisPosition().board[to];
     if (!(cell & SideTraits<Us>::Enemy)) return;
     if (RankIndex(to) == LastRank)
         AddPromotions(from, to, cell & TypeMask, out);
@@ -137,15 +135,15 @@ inline void AddPawnDiagonal(Square from, Square ep, Move*& out) {
         *out++ = EncodeMove(from, to, cell & TypeMask);
 }
 
-template <class At, Side Us, Kind K>
+template <Side Us, Kind K>
 inline void AddPawnMoves(Square from, Square ep, Move*& out) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     constexpr int Forward = S::Forward;
     constexpr int LastRank = S::LastRank;
     if constexpr (K != Kind::Quiets) {
-        AddPawnDiagonal<At, Us, S::FirstDiagonal>(from, ep, out);
-        AddPawnDiagonal<At, Us, S::SecondDiagonal>(from, ep, out);
+        AddPawnDiagonal<Us, S::FirstDiagonal>(from, ep, out);
+        AddPawnDiagonal<Us, S::SecondDiagonal>(from, ep, out);
     }
     const Square ahead = Square(from + Forward);
     if constexpr (K == Kind::Captures) {
@@ -166,9 +164,9 @@ inline void AddPawnMoves(Square from, Square ep, Move*& out) {
 
 // Writes from slot FirstSlot(ply) + start on; moveCount becomes start plus the moves written.
 // Shuffled: castling by Chess960's rule, the generators' only difference.
-template <class At, Side Us, Kind K, bool Shuffled = false>
+template <Side Us, Kind K, bool Shuffled = false>
 void GenerateFor(std::uint8_t ply, int start) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const PlyState& state = pos.plies[ply];
     Move* const first = &pos.moves.moves[FirstSlot(ply)];
     Move* out = first + start;
@@ -177,20 +175,20 @@ void GenerateFor(std::uint8_t ply, int start) {
             case King:
                 if constexpr (K != Kind::Captures) {
                     if constexpr (Shuffled)
-                        out = AddChess960Castling<At, Us>(state, from, out);
+                        out = AddChess960Castling<Us>(state, from, out);
                     else if (from == SideTraits<Us>::KingHome)
-                        AddCastling<At, Us>(state, out);
+                        AddCastling<Us>(state, out);
                 }
-                AddSteps<At, Us, K, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
+                AddSteps<Us, K, +1, -1, +16, -16, +15, -15, +17, -17>(from, out);
                 break;
             case Queen:
-                AddRookRays<At, Us, K>(from, out);
-                AddBishopRays<At, Us, K>(from, out);
+                AddRookRays<Us, K>(from, out);
+                AddBishopRays<Us, K>(from, out);
                 break;
-            case Rook: AddRookRays<At, Us, K>(from, out); break;
-            case Bishop: AddBishopRays<At, Us, K>(from, out); break;
-            case Knight: AddSteps<At, Us, K, +14, -14, +18, -18, +31, -31, +33, -33>(from, out); break;
-            case Pawn: AddPawnMoves<At, Us, K>(from, state.epSquare, out); break;
+            case Rook: AddRookRays<Us, K>(from, out); break;
+            case Bishop: AddBishopRays<Us, K>(from, out); break;
+            case Knight: AddSteps<Us, K, +14, -14, +18, -18, +31, -31, +33, -33>(from, out); break;
+            case Pawn: AddPawnMoves<Us, K>(from, state.epSquare, out); break;
             default: break;
         }
     });
@@ -199,36 +197,27 @@ void GenerateFor(std::uint8_t ply, int start) {
 
 }  // namespace
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 void GenerateMovesAt(std::uint8_t ply) {
-    At::Get().plies[ply].side == White ? GenerateFor<At, White, Kind::All, Shuffled>(ply, 0)
-                                       : GenerateFor<At, Black, Kind::All, Shuffled>(ply, 0);
+    ThisPosition().plies[ply].side == White ? GenerateFor<White, Kind::All, Shuffled>(ply, 0)
+                                            : GenerateFor<Black, Kind::All, Shuffled>(ply, 0);
 }
 
-template <class At>
 void GenerateCaptures(std::uint8_t ply) {
-    At::Get().plies[ply].side == White ? GenerateFor<At, White, Kind::Captures>(ply, 0)
-                                       : GenerateFor<At, Black, Kind::Captures>(ply, 0);
+    ThisPosition().plies[ply].side == White ? GenerateFor<White, Kind::Captures>(ply, 0)
+                                            : GenerateFor<Black, Kind::Captures>(ply, 0);
 }
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 void AddQuietMovesAt(std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const int start = pos.plies[ply].moveCount;
-    pos.plies[ply].side == White ? GenerateFor<At, White, Kind::Quiets, Shuffled>(ply, start)
-                                 : GenerateFor<At, Black, Kind::Quiets, Shuffled>(ply, start);
+    pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets, Shuffled>(ply, start)
+                                 : GenerateFor<Black, Kind::Quiets, Shuffled>(ply, start);
 }
 
-// Each for the accessors of this build (see AtThisPosition) and both castling rules.
-template void GenerateMovesAt<ThisBlock, false>(std::uint8_t);
-template void GenerateMovesAt<ThisBlock, true>(std::uint8_t);
-template void GenerateCaptures<ThisBlock>(std::uint8_t);
-template void AddQuietMovesAt<ThisBlock, false>(std::uint8_t);
-template void AddQuietMovesAt<ThisBlock, true>(std::uint8_t);
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-template void GenerateMovesAt<LoopBlock, false>(std::uint8_t);
-template void GenerateMovesAt<LoopBlock, true>(std::uint8_t);
-template void GenerateCaptures<LoopBlock>(std::uint8_t);
-template void AddQuietMovesAt<LoopBlock, false>(std::uint8_t);
-template void AddQuietMovesAt<LoopBlock, true>(std::uint8_t);
-#endif
+// Both castling rules of each.
+template void GenerateMovesAt<false>(std::uint8_t);
+template void GenerateMovesAt<true>(std::uint8_t);
+template void AddQuietMovesAt<false>(std::uint8_t);
+template void AddQuietMovesAt<true>(std::uint8_t);

@@ -5,12 +5,10 @@
 #include "position/castling.h"
 
 // The full and quiet generators come twice, for standard chess and for Chess960's
-// castling (Shuffled); the inline functions below pick one by Chess960.on. Each reaches
-// its position through the accessor At (see AtThisPosition): the thread's block unless a
-// hot path that has chosen its own passes it on.
-template <class At, bool Shuffled>
+// castling (Shuffled); the inline functions below pick one by Chess960.on.
+template <bool Shuffled>
 void GenerateMovesAt(std::uint8_t ply);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 void AddQuietMovesAt(std::uint8_t ply);
 
 // Writes ply's moves into slots FirstSlot(ply)... and sets moveCount(ply). Order: from
@@ -18,22 +16,19 @@ void AddQuietMovesAt(std::uint8_t ply);
 // first; king castling before its steps; pawn diagonals (en passant first), push or its
 // four promotions Q R B N, double step. Castling already respects check and attacked
 // squares; every other legality test is left to the make functions.
-template <class At = ThisBlock>
 inline void GenerateMoves(std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return GenerateMovesAt<At, true>(ply);
-    GenerateMovesAt<At, false>(ply);
+        return GenerateMovesAt<true>(ply);
+    GenerateMovesAt<false>(ply);
 }
 // Writes exactly the moves of GenerateMoves(ply) that capture or promote, in the same
 // relative order, and sets moveCount(ply). Castling rights are not read.
-template <class At = ThisBlock>
 void GenerateCaptures(std::uint8_t ply);
 // Appends to ply's list the moves of GenerateMoves(ply) that neither capture nor
 // promote, in the same relative order, and adds them to moveCount(ply): after
 // GenerateCaptures(ply), the list holds the full list's moves, captures first.
-template <class At = ThisBlock>
 inline void AddQuietMoves(std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return AddQuietMovesAt<At, true>(ply);
-    AddQuietMovesAt<At, false>(ply);
+        return AddQuietMovesAt<true>(ply);
+    AddQuietMovesAt<false>(ply);
 }

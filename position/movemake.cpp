@@ -56,17 +56,17 @@ inline std::uint64_t Chess960CastlingKeys(const CastlingRoute& route) {
 
 // Castling by route on the Board, and back. Both squares are emptied before either piece
 // lands, as the king may land where the rook stood or the rook where the king did.
-template <class At, Side Us>
+template <Side Us>
 inline void PlaceChess960Castling(const CastlingRoute& route) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     pos.board[route.king] = Empty;
     pos.board[route.rook] = Empty;
     pos.board[route.kingEnd] = SideTraits<Us>::Own | King;
     pos.board[route.rookEnd] = SideTraits<Us>::OwnRook;
 }
-template <class At, Side Us>
+template <Side Us>
 inline void TakeBackChess960Castling(const CastlingRoute& route) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     pos.board[route.kingEnd] = Empty;
     pos.board[route.rookEnd] = Empty;
     pos.board[route.king] = SideTraits<Us>::Own | King;
@@ -75,9 +75,9 @@ inline void TakeBackChess960Castling(const CastlingRoute& route) {
 
 // Moves the castling rook on the Board for a king step between exactly the castling
 // squares; returns the key change (0 unless asked for).
-template <class At, Side Us, bool WithKey>
+template <Side Us, bool WithKey>
 inline std::uint64_t MoveCastlingRook(Square from, Square to) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     if (!S::IsCastling(from, to)) return 0;
     const RookWalk rook = S::CastlingRook(to);
@@ -102,16 +102,16 @@ inline bool Unpinned(const MoveGuard& guard, Square from, Square to) {
 // Chess960, and for a game whose castling is Chess960's (Shuffled); the header's inline
 // functions pick one by Chess960.on. (A test of Chess960.on inside the standard code and
 // its out-of-line calls: bench 1.2% more instructions.)
-template <class At, Side Us, bool Shuffled>
+template <Side Us, bool Shuffled>
 void UnmakeFor(Move move, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const unsigned captured = CapturedOf(move);
     const unsigned promotion = PromotionOf(move);
     if constexpr (Shuffled) {
         if (const std::uint8_t right = CastlingRightOf(pos.plies[ply], Us, from, to)) {
-            TakeBackChess960Castling<At, Us>(Chess960.routes[RouteIndex(right)]);
+            TakeBackChess960Castling<Us>(Chess960.routes[RouteIndex(right)]);
             return;
         }
     }
@@ -135,10 +135,10 @@ void UnmakeFor(Move move, std::uint8_t ply) {
 // the king can meet is a slider on the line from the king through from. Other attacks
 // were absent before and only lose lines or attackers. (This line test, with GivesCheck's,
 // took bench from 26.87G to 24.26G instructions, -9.7%.)
-template <class At, Side Us>
+template <Side Us>
 inline bool ExposedThrough(Square king, Square from) {
     const int step = LineStep(king, from);
-    return step != 0 && SliderAlong<At, SideTraits<Us>::Enemy>(king, step);
+    return step != 0 && SliderAlong<SideTraits<Us>::Enemy>(king, step);
 }
 
 // What a make knows of its mover's king before the move; Unknown gives the full attack test.
@@ -156,9 +156,9 @@ enum class Castled : std::uint8_t { No, Legal, Illegal };
 // The rest of a make whose king steps from..to, when that castles from a shuffled back
 // rank: everything the make writes before its switch is written, key holding the change
 // of the move's squares alone. The king's arrival is always judged by the full attack test.
-template <class At, Side Us, MakeLevel Level>
+template <Side Us, MakeLevel Level>
 [[gnu::noinline]] Castled MakeChess960Castling(Square from, Square to, std::uint8_t ply, std::uint64_t key) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const PlyState& prev = pos.plies[ply];
     PlyState& next = pos.plies[ply + 1];
@@ -175,17 +175,17 @@ template <class At, Side Us, MakeLevel Level>
     }
     if constexpr (Level != MakeLevel::Leaf) next.pawnKey = prev.pawnKey;
     next.kingSquare[Us] = route.kingEnd;
-    PlaceChess960Castling<At, Us>(route);
-    if (IsAttacked<At>(Us, std::uint8_t(ply + 1), NoSquare)) {
-        TakeBackChess960Castling<At, Us>(route);
+    PlaceChess960Castling<Us>(route);
+    if (IsAttacked(Us, std::uint8_t(ply + 1), NoSquare)) {
+        TakeBackChess960Castling<Us>(route);
         return Castled::Illegal;
     }
     return Castled::Legal;
 }
 
-template <class At, Side Us, MakeLevel Level, bool Shuffled>
+template <Side Us, MakeLevel Level, bool Shuffled>
 bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const PlyState& prev = pos.plies[ply];
     PlyState& next = pos.plies[ply + 1];
@@ -236,15 +236,15 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     switch (TypeOf(moved)) {
         case King:
             if constexpr (Shuffled) {
-                const Castled castled = MakeChess960Castling<At, Us, Level>(from, to, ply, key);
+                const Castled castled = MakeChess960Castling<Us, Level>(from, to, ply, key);
                 if (castled != Castled::No) return castled == Castled::Legal;
             }
             if constexpr (Level == MakeLevel::Full) {
-                key ^= MoveCastlingRook<At, Us, true>(from, to);
+                key ^= MoveCastlingRook<Us, true>(from, to);
                 DropRight<S::ShortRight>(next.castling, key);
                 DropRight<S::LongRight>(next.castling, key);
             } else {
-                MoveCastlingRook<At, Us, false>(from, to);
+                MoveCastlingRook<Us, false>(from, to);
             }
             next.kingSquare[Us] = to;
             break;
@@ -318,30 +318,30 @@ bool MakeFor(Move move, std::uint8_t ply, KingState before = KingState::Unknown)
     const Square king = next.kingSquare[Us];
     bool exposed;
     if (before == KingState::Unknown || TypeOf(moved) == King || IsEnPassant(move, moved, ep))
-        exposed = IsAttacked<At>(Us, std::uint8_t(ply + 1), NoSquare);
+        exposed = IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     else if (before == KingState::OutOfCheck)
-        exposed = ExposedThrough<At, Us>(king, from);
+        exposed = ExposedThrough<Us>(king, from);
     else
-        exposed = CannotEvade(king, to) || IsAttacked<At>(Us, std::uint8_t(ply + 1), NoSquare);
+        exposed = CannotEvade(king, to) || IsAttacked(Us, std::uint8_t(ply + 1), NoSquare);
     if (exposed) {
-        UnmakeFor<At, Us, Shuffled>(move, ply);
+        UnmakeFor<Us, Shuffled>(move, ply);
         return false;
     }
     return true;
 }
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 inline bool MakeFullFor(Move move, std::uint8_t ply, KingState before) {
-    return At::Get().plies[ply].side == White ? MakeFor<At, White, MakeLevel::Full, Shuffled>(move, ply, before)
-                                              : MakeFor<At, Black, MakeLevel::Full, Shuffled>(move, ply, before);
+    return ThisPosition().plies[ply].side == White ? MakeFor<White, MakeLevel::Full, Shuffled>(move, ply, before)
+                                                   : MakeFor<Black, MakeLevel::Full, Shuffled>(move, ply, before);
 }
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 inline bool MakeQuiescenceFor(Move move, std::uint8_t ply) {
-    const PlyState& state = At::Get().plies[ply];
+    const PlyState& state = ThisPosition().plies[ply];
     const KingState before = state.inCheck ? KingState::InCheck : KingState::OutOfCheck;
-    return state.side == White ? MakeFor<At, White, MakeLevel::Quiescence, Shuffled>(move, ply, before)
-                               : MakeFor<At, Black, MakeLevel::Quiescence, Shuffled>(move, ply, before);
+    return state.side == White ? MakeFor<White, MakeLevel::Quiescence, Shuffled>(move, ply, before)
+                               : MakeFor<Black, MakeLevel::Quiescence, Shuffled>(move, ply, before);
 }
 
 inline KingState KingStateOf(bool moverInCheck) {
@@ -350,38 +350,38 @@ inline KingState KingStateOf(bool moverInCheck) {
 
 }  // namespace
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool MakeMoveAt(Move move, std::uint8_t ply) {
-    return MakeFullFor<At, Shuffled>(move, ply, KingState::Unknown);
+    return MakeFullFor<Shuffled>(move, ply, KingState::Unknown);
 }
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool MakeMoveAt(Move move, std::uint8_t ply, bool moverInCheck) {
-    return MakeFullFor<At, Shuffled>(move, ply, KingStateOf(moverInCheck));
+    return MakeFullFor<Shuffled>(move, ply, KingStateOf(moverInCheck));
 }
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool MakeQuiescenceMoveAt(Move move, std::uint8_t ply) {
-    return MakeQuiescenceFor<At, Shuffled>(move, ply);
+    return MakeQuiescenceFor<Shuffled>(move, ply);
 }
-template <class At, bool Shuffled>
+template <bool Shuffled>
 void UnmakeMoveAt(Move move, std::uint8_t ply) {
-    At::Get().plies[ply].side == White ? UnmakeFor<At, White, Shuffled>(move, ply)
-                                       : UnmakeFor<At, Black, Shuffled>(move, ply);
+    ThisPosition().plies[ply].side == White ? UnmakeFor<White, Shuffled>(move, ply)
+                                            : UnmakeFor<Black, Shuffled>(move, ply);
 }
 
 namespace {
 
 // KeyAfter of a king's move from..to that castles from a shuffled back rank, from key,
 // which holds the change of the move's squares alone; 0 for any other move.
-template <class At, Side Us>
+template <Side Us>
 [[gnu::noinline]] std::uint64_t KeyAfterChess960Castling(Square from, Square to, std::uint8_t ply,
                                                          std::uint64_t key) {
     using S = SideTraits<Us>;
-    const std::uint8_t right = CastlingRightOf(At::Get().plies[ply], Us, from, to);
+    const std::uint8_t right = CastlingRightOf(ThisPosition().plies[ply], Us, from, to);
     if (right == 0) return 0;
     constexpr int KingIndex = PieceIndex(S::Own | King);
     key ^= PieceKeys[KingIndex][from] ^ PieceKeys[KingIndex][to];  // the squares' change undone
     key ^= Chess960CastlingKeys<Us>(Chess960.routes[RouteIndex(right)]);
-    std::uint8_t castling = At::Get().plies[ply].castling;
+    std::uint8_t castling = ThisPosition().plies[ply].castling;
     DropRight<S::ShortRight>(castling, key);
     DropRight<S::LongRight>(castling, key);
     return key ^ EpKeys[NoSquare];
@@ -390,9 +390,9 @@ template <class At, Side Us>
 // The full make's key changes, worked out on the Board before the move. The make keeps
 // its own copy, woven into its Board writes: a make that took its key from here measured
 // 1.5% slower on bench. (The early fetch it serves: bench 1.017x nodes/s.)
-template <class At, Side Us, bool Shuffled>
+template <Side Us, bool Shuffled>
 std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const PlyState& prev = pos.plies[ply];
     const Square from = FromOf(move), to = ToOf(move);
@@ -414,8 +414,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     switch (TypeOf(moved)) {
         case King:
             if constexpr (Shuffled) {
-                if (const std::uint64_t after = KeyAfterChess960Castling<At, Us>(from, to, ply, key))
-                    return after;
+                if (const std::uint64_t after = KeyAfterChess960Castling<Us>(from, to, ply, key)) return after;
             }
             if (S::IsCastling(from, to)) {
                 const RookWalk rook = S::CastlingRook(to);
@@ -449,41 +448,41 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
 
 }  // namespace
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 std::uint64_t KeyAfterAt(Move move, std::uint8_t ply) {
-    return At::Get().plies[ply].side == White ? KeyAfterFor<At, White, Shuffled>(move, ply)
-                                              : KeyAfterFor<At, Black, Shuffled>(move, ply);
+    return ThisPosition().plies[ply].side == White ? KeyAfterFor<White, Shuffled>(move, ply)
+                                                   : KeyAfterFor<Black, Shuffled>(move, ply);
 }
 
-template <class At>
 MoveGuard GuardMoves(std::uint8_t ply) {
-    const PlyState& state = At::Get().plies[ply];
+    const PlyState& state = ThisPosition().plies[ply];
     const Side side = Side(state.side);
     MoveGuard guard;
     guard.king = state.kingSquare[side];
-    guard.inCheck = InCheckWithPins<At>(side, guard.king, guard.pinned);
+    guard.inCheck = InCheckWithPins(side, guard.king, guard.pinned);
     return guard;
 }
 
 namespace {
 
 // What the guard cannot judge: a king in check, a king move, en passant.
-template <class At, Side Us>
+template <Side Us>
 inline bool GuardCannotJudge(Move move, std::uint8_t ply, const MoveGuard& guard, Piece moved) {
     using S = SideTraits<Us>;
-    return guard.inCheck || moved == (S::Own | King) || IsEnPassant(move, moved, At::Get().plies[ply].epSquare);
+    return guard.inCheck || moved == (S::Own | King) ||
+           IsEnPassant(move, moved, ThisPosition().plies[ply].epSquare);
 }
 
 // What the guard cannot judge is made by the leaf make and taken back; any other move
 // is judged by its pin, without the make. (The guard took perft 5 from 2.29G to 1.57G
 // instructions, -32%; leaving the judged moves unplayed took TEST from 2.38 s to 1.50 s.)
-template <class At, Side Us, bool Shuffled>
+template <Side Us, bool Shuffled>
 inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     const Square from = FromOf(move), to = ToOf(move);
-    const Piece moved = At::Get().board[from];
-    if (GuardCannotJudge<At, Us>(move, ply, guard, moved)) {
-        if (!MakeFor<At, Us, MakeLevel::Leaf, Shuffled>(move, ply)) return false;
-        UnmakeFor<At, Us, Shuffled>(move, ply);
+    const Piece moved = ThisPosition().board[from];
+    if (GuardCannotJudge<Us>(move, ply, guard, moved)) {
+        if (!MakeFor<Us, MakeLevel::Leaf, Shuffled>(move, ply)) return false;
+        UnmakeFor<Us, Shuffled>(move, ply);
         return true;
     }
     return Unpinned(guard, from, to);
@@ -494,10 +493,9 @@ inline bool IsLegalLeafFor(Move move, std::uint8_t ply, const MoveGuard& guard) 
 namespace {
 
 // Walks from a along step to the first piece; true when it stands on b.
-template <class At>
 inline bool ClearLine(Square a, Square b, int step) {
     Square t = Square(a + step);
-    while (t != b && At::Get().board[t] == Empty && OnBoard(t)) t = Square(t + step);
+    while (t != b && ThisPosition().board[t] == Empty && OnBoard(t)) t = Square(t + step);
     return t == b;
 }
 
@@ -505,10 +503,10 @@ inline bool ClearLine(Square a, Square b, int step) {
 // by itself, or by uncovering a slider behind the square it left. Not for castling or en
 // passant, which change a second square. (A king step looks only at the line it leaves:
 // bench -2.3% instructions.)
-template <class At, Side Us>
+template <Side Us>
 bool ChecksFrom(Square from, Square to, Square king) {
     using S = SideTraits<Us>;
-    const Piece moved = At::Get().board[to];
+    const Piece moved = ThisPosition().board[to];
     const int step = LineStep(to, king);
     const bool straight = step == 1 || step == -1 || step == 16 || step == -16;
     switch (TypeOf(moved)) {
@@ -519,25 +517,25 @@ bool ChecksFrom(Square from, Square to, Square king) {
             if (IsKnightJump(king - to)) return true;
             break;
         case Queen:
-            if (step != 0 && ClearLine<At>(to, king, step)) return true;
+            if (step != 0 && ClearLine(to, king, step)) return true;
             break;
         case Rook:
-            if (straight && ClearLine<At>(to, king, step)) return true;
+            if (straight && ClearLine(to, king, step)) return true;
             break;
         case Bishop:
-            if (step != 0 && !straight && ClearLine<At>(to, king, step)) return true;
+            if (step != 0 && !straight && ClearLine(to, king, step)) return true;
             break;
         default:  // a king never checks by itself
             break;
     }
     // A slider uncovered behind the square left.
     const int open = LineStep(king, from);
-    return open != 0 && SliderAlong<At, S::Own>(king, open);
+    return open != 0 && SliderAlong<S::Own>(king, open);
 }
 
-template <class At, Side Us, bool Shuffled>
+template <Side Us, bool Shuffled>
 bool GivesCheckFor(Move move, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const Square from = FromOf(move), to = ToOf(move);
     const Square king = pos.plies[ply + 1].kingSquare[S::Them];
@@ -549,15 +547,15 @@ bool GivesCheckFor(Move move, std::uint8_t ply) {
     else
         castling = TypeOf(moved) == King && S::IsCastling(from, to);
     if (castling || IsEnPassant(move, moved, pos.plies[ply].epSquare))
-        return IsAttacked<At>(S::Them, std::uint8_t(ply + 1), NoSquare);
-    return ChecksFrom<At, Us>(from, to, king);
+        return IsAttacked(S::Them, std::uint8_t(ply + 1), NoSquare);
+    return ChecksFrom<Us>(from, to, king);
 }
 
 // The probe moves the piece on the Board alone, judges, and puts both cells back. (bench
 // 1.019x nodes/s, -1.2% instructions, against a make taken back)
-template <class At, Side Us>
+template <Side Us>
 MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     using S = SideTraits<Us>;
     const PlyState& state = pos.plies[ply];
     const Square from = FromOf(move), to = ToOf(move);
@@ -568,9 +566,9 @@ MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
     pos.board[to] = promotion != 0 ? Piece(S::Own | promotion) : moved;
     pos.board[from] = Empty;
     MoveProbe result = MoveProbe::Silent;
-    if (ExposedThrough<At, Us>(state.kingSquare[Us], from))
+    if (ExposedThrough<Us>(state.kingSquare[Us], from))
         result = MoveProbe::Illegal;
-    else if (ChecksFrom<At, Us>(from, to, state.kingSquare[S::Them]))
+    else if (ChecksFrom<Us>(from, to, state.kingSquare[S::Them]))
         result = MoveProbe::Unsure;
     pos.board[from] = moved;
     pos.board[to] = victim;
@@ -579,32 +577,30 @@ MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
 
 }  // namespace
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool GivesCheckAt(Move move, std::uint8_t ply) {
-    return At::Get().plies[ply].side == White ? GivesCheckFor<At, White, Shuffled>(move, ply)
-                                              : GivesCheckFor<At, Black, Shuffled>(move, ply);
+    return ThisPosition().plies[ply].side == White ? GivesCheckFor<White, Shuffled>(move, ply)
+                                                   : GivesCheckFor<Black, Shuffled>(move, ply);
 }
 
-template <class At>
 MoveProbe ProbeMove(Move move, std::uint8_t ply) {
-    return At::Get().plies[ply].side == White ? ProbeMoveFor<At, White>(move, ply)
-                                              : ProbeMoveFor<At, Black>(move, ply);
+    return ThisPosition().plies[ply].side == White ? ProbeMoveFor<White>(move, ply)
+                                                   : ProbeMoveFor<Black>(move, ply);
 }
 
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool IsLegalLeafMoveAt(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    return At::Get().plies[ply].side == White ? IsLegalLeafFor<At, White, Shuffled>(move, ply, guard)
-                                              : IsLegalLeafFor<At, Black, Shuffled>(move, ply, guard);
+    return ThisPosition().plies[ply].side == White ? IsLegalLeafFor<White, Shuffled>(move, ply, guard)
+                                                   : IsLegalLeafFor<Black, Shuffled>(move, ply, guard);
 }
 
 // Dropped before the ordering, not rejected by the makes: bench 1.034x nodes/s.
-template <class At>
 void DropHopelessEvasions(std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     PlyState& state = pos.plies[ply];
     const Square king = state.kingSquare[state.side];
     const Square ep = state.epSquare;
-    const std::uint64_t answers = CheckAnswerSquares<At>(Side(state.side), king);
+    const std::uint64_t answers = CheckAnswerSquares(Side(state.side), king);
     Move* const first = &pos.moves.moves[FirstSlot(ply)];
     Move* const end = first + state.moveCount;
     Move* out = first;
@@ -615,11 +611,10 @@ void DropHopelessEvasions(std::uint8_t ply) {
     state.moveCount = std::int32_t(out - first);
 }
 
-template <class At>
 void MakeNullMove(std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const PlyState& node = pos.plies[ply];
-    CopyPlyState<At>(ply, std::uint8_t(ply + 1));
+    CopyPlyState(ply, std::uint8_t(ply + 1));
     PlyState& next = pos.plies[ply + 1];
     next.side = std::uint8_t(1 - node.side);
     next.key = node.key ^ EpKeys[node.epSquare] ^ EpKeys[NoSquare] ^ SideKey;
@@ -627,9 +622,8 @@ void MakeNullMove(std::uint8_t ply) {
     next.halfMoves = std::uint16_t(node.halfMoves + 1);
 }
 
-template <class At>
 void CopyPlyState(std::uint8_t source, std::uint8_t target) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const PlyState& from = pos.plies[source];
     PlyState& to = pos.plies[target];
     to.side = from.side;
@@ -647,26 +641,15 @@ void CopyPlyState(std::uint8_t source, std::uint8_t target) {
     to.lastMove = from.lastMove;
 }
 
-// Each for the accessors of this build (see AtThisPosition) and both castling rules.
-#define KOVRANT_MAKES_FOR(At, Shuffled)                                   \
-    template bool MakeMoveAt<At, Shuffled>(Move, std::uint8_t);           \
-    template bool MakeMoveAt<At, Shuffled>(Move, std::uint8_t, bool);     \
-    template bool MakeQuiescenceMoveAt<At, Shuffled>(Move, std::uint8_t); \
-    template void UnmakeMoveAt<At, Shuffled>(Move, std::uint8_t);         \
-    template std::uint64_t KeyAfterAt<At, Shuffled>(Move, std::uint8_t);  \
-    template bool GivesCheckAt<At, Shuffled>(Move, std::uint8_t);         \
-    template bool IsLegalLeafMoveAt<At, Shuffled>(Move, std::uint8_t, const MoveGuard&);
-#define KOVRANT_MOVEMAKE_FOR(At)                          \
-    KOVRANT_MAKES_FOR(At, false)                          \
-    KOVRANT_MAKES_FOR(At, true)                           \
-    template MoveGuard GuardMoves<At>(std::uint8_t);      \
-    template MoveProbe ProbeMove<At>(Move, std::uint8_t); \
-    template void DropHopelessEvasions<At>(std::uint8_t); \
-    template void MakeNullMove<At>(std::uint8_t);         \
-    template void CopyPlyState<At>(std::uint8_t, std::uint8_t);
-KOVRANT_MOVEMAKE_FOR(ThisBlock)
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-KOVRANT_MOVEMAKE_FOR(LoopBlock)
-#endif
-#undef KOVRANT_MOVEMAKE_FOR
+// Both castling rules of each.
+#define KOVRANT_MAKES_FOR(Shuffled)                                   \
+    template bool MakeMoveAt<Shuffled>(Move, std::uint8_t);           \
+    template bool MakeMoveAt<Shuffled>(Move, std::uint8_t, bool);     \
+    template bool MakeQuiescenceMoveAt<Shuffled>(Move, std::uint8_t); \
+    template void UnmakeMoveAt<Shuffled>(Move, std::uint8_t);         \
+    template std::uint64_t KeyAfterAt<Shuffled>(Move, std::uint8_t);  \
+    template bool GivesCheckAt<Shuffled>(Move, std::uint8_t);         \
+    template bool IsLegalLeafMoveAt<Shuffled>(Move, std::uint8_t, const MoveGuard&);
+KOVRANT_MAKES_FOR(false)
+KOVRANT_MAKES_FOR(true)
 #undef KOVRANT_MAKES_FOR

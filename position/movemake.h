@@ -7,41 +7,37 @@
 // for standard chess and for Chess960's castling (Shuffled). The inline functions below
 // pick one by Chess960.on, so that standard chess runs exactly the code it had before
 // Chess960 castling (a test of Chess960.on inside that code cost bench 1.2% more
-// instructions). Callers use the functions without a suffix. Each reaches its position
-// through the accessor At (see AtThisPosition): the thread's block unless a hot path
-// that has chosen its own passes it on.
-template <class At, bool Shuffled>
+// instructions). Callers use the functions without a suffix.
+template <bool Shuffled>
 bool MakeMoveAt(Move move, std::uint8_t ply);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool MakeMoveAt(Move move, std::uint8_t ply, bool moverInCheck);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool MakeQuiescenceMoveAt(Move move, std::uint8_t ply);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 std::uint64_t KeyAfterAt(Move move, std::uint8_t ply);
 struct MoveGuard;
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool IsLegalLeafMoveAt(Move move, std::uint8_t ply, const MoveGuard& guard);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 bool GivesCheckAt(Move move, std::uint8_t ply);
-template <class At, bool Shuffled>
+template <bool Shuffled>
 void UnmakeMoveAt(Move move, std::uint8_t ply);
 
 // Each make plays move from record ply into record ply + 1 and returns true when the
 // mover's king is not attacked afterwards; otherwise the Board is already restored and
 // record ply + 1 is meaningless. None writes moveCount, inCheck, the hash fields or
 // mateThreat of record ply + 1.
-template <class At = ThisBlock>
 inline bool MakeMove(Move move, std::uint8_t ply) {  // everything, keys and the clock included
     if (Chess960.on) [[unlikely]]
-        return MakeMoveAt<At, true>(move, ply);
-    return MakeMoveAt<At, false>(move, ply);
+        return MakeMoveAt<true>(move, ply);
+    return MakeMoveAt<false>(move, ply);
 }
 // No key, castling, halfMoves or lastMove; no epSquare.
-template <class At = ThisBlock>
 inline bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return MakeQuiescenceMoveAt<At, true>(move, ply);
-    return MakeQuiescenceMoveAt<At, false>(move, ply);
+        return MakeQuiescenceMoveAt<true>(move, ply);
+    return MakeQuiescenceMoveAt<false>(move, ply);
 }
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
@@ -49,20 +45,18 @@ inline bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
 // and knight's jump from its king stays in check. MakeQuiescenceMove trusts inCheck of
 // record ply, which the quiescence search sets for every record it makes moves from; this
 // MakeMove is told whether the mover is in check before the move, and must be told right.
-template <class At = ThisBlock>
 inline bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
     if (Chess960.on) [[unlikely]]
-        return MakeMoveAt<At, true>(move, ply, moverInCheck);
-    return MakeMoveAt<At, false>(move, ply, moverInCheck);
+        return MakeMoveAt<true>(move, ply, moverInCheck);
+    return MakeMoveAt<false>(move, ply, moverInCheck);
 }
 
 // The key MakeMove would give record ply + 1, read off the Board before the move, so
 // that the table slot of a move still to be played can be fetched early.
-template <class At = ThisBlock>
 inline std::uint64_t KeyAfter(Move move, std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return KeyAfterAt<At, true>(move, ply);
-    return KeyAfterAt<At, false>(move, ply);
+        return KeyAfterAt<true>(move, ply);
+    return KeyAfterAt<false>(move, ply);
 }
 
 // What perft's leaf judgement needs to judge the moves of record ply without looking
@@ -74,7 +68,6 @@ struct MoveGuard {
     Square king;           // the mover's king
     bool inCheck;          // every move of a king in check gets the full attack test
 };
-template <class At = ThisBlock>
 MoveGuard GuardMoves(std::uint8_t ply);
 // Whether move of record ply is legal, judged with the guard of ply, the Board left as
 // it is: a move the guard judges is never played, any other is made by the leaf make
@@ -82,22 +75,20 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // record ply + 1's side and king squares when it makes the move, nothing else there.
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 // Perft picks its version once a node instead (position/tests).
-template <class At = ThisBlock>
 inline bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
     if (Chess960.on) [[unlikely]]
-        return IsLegalLeafMoveAt<At, true>(move, ply, guard);
-    return IsLegalLeafMoveAt<At, false>(move, ply, guard);
+        return IsLegalLeafMoveAt<true>(move, ply, guard);
+    return IsLegalLeafMoveAt<false>(move, ply, guard);
 }
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
 // enemy king, the IsAttacked answer for the side to move at ply + 1. Looks only at the
 // piece on the target and the line through the square left, so it relies on that king
 // not having been attacked before the move, as in every position reached by play.
-template <class At = ThisBlock>
 inline bool GivesCheck(Move move, std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return GivesCheckAt<At, true>(move, ply);
-    return GivesCheckAt<At, false>(move, ply);
+        return GivesCheckAt<true>(move, ply);
+    return GivesCheckAt<false>(move, ply);
 }
 
 // What a move of record ply whose side is not in check would be, judged on the Board
@@ -105,31 +96,26 @@ inline bool GivesCheck(Move move, std::uint8_t ply) {
 // Silent (legal and no check), or Unsure (it checks, or it is a king move or en passant,
 // which only the make judges). The Board is left as it was.
 enum class MoveProbe : std::uint8_t { Illegal, Silent, Unsure };
-template <class At = ThisBlock>
 MoveProbe ProbeMove(Move move, std::uint8_t ply);
 
 // For a side to move in check: drops from ply's list, keeping the order of the rest and
 // setting moveCount, every move that the makes would reject as unable to help, because
 // it is not by the king, not en passant, and neither takes the one checker nor steps
 // between it and the king.
-template <class At = ThisBlock>
 void DropHopelessEvasions(std::uint8_t ply);
 
 // The null move: record ply + 1 becomes record ply with the other side to move, no
 // en-passant square, its key changed to match and the clock one ply on (a pass undoes
 // nothing either). The Board is untouched, so there is nothing to unmake. Writes what
 // CopyPlyState writes and no more.
-template <class At = ThisBlock>
 void MakeNullMove(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
-template <class At = ThisBlock>
 inline void UnmakeMove(Move move, std::uint8_t ply) {
     if (Chess960.on) [[unlikely]]
-        return UnmakeMoveAt<At, true>(move, ply);
-    UnmakeMoveAt<At, false>(move, ply);
+        return UnmakeMoveAt<true>(move, ply);
+    UnmakeMoveAt<false>(move, ply);
 }
 // Copies side, castling, epSquare, halfMoves, key, pawnKey, material, king and queen
 // squares and lastMove from record source to record target.
-template <class At = ThisBlock>
 void CopyPlyState(std::uint8_t source, std::uint8_t target);

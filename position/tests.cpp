@@ -16,31 +16,31 @@ namespace {
 
 // Flattened: the make, unmake and generator calls of the loop are inlined into it
 // (perft 5 -7% instructions). Shuffled: Chess960's castling, picked once at the root.
-template <class At, bool Shuffled>
+template <bool Shuffled>
 [[gnu::flatten]] void PerftFor(std::uint8_t depthLeft, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const std::uint8_t next = std::uint8_t(ply + 1);
-    CopyPlyState<At>(ply, next);  // the capture list is generated for the same position one ply up
-    GenerateMovesAt<At, Shuffled>(ply);
-    GenerateCaptures<At>(next);
+    CopyPlyState(ply, next);  // the capture list is generated for the same position one ply up
+    GenerateMovesAt<Shuffled>(ply);
+    GenerateCaptures(next);
     const std::int32_t captureCount = pos.plies[next].moveCount;
     std::int32_t tacticalCount = 0;
     const int first = FirstSlot(ply);
     const int last = first + pos.plies[ply].moveCount;
     if (depthLeft == 1) {
-        const MoveGuard guard = GuardMoves<At>(ply);  // one look for checks and pins per node
+        const MoveGuard guard = GuardMoves(ply);  // one look for checks and pins per node
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
-            if (IsLegalLeafMoveAt<At, Shuffled>(move, ply, guard)) ++PerftNodes;
+            if (IsLegalLeafMoveAt<Shuffled>(move, ply, guard)) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;
-            if (!MakeMoveAt<At, Shuffled>(move, ply)) continue;
-            PerftFor<At, Shuffled>(std::uint8_t(depthLeft - 1), next);
-            UnmakeMoveAt<At, Shuffled>(move, ply);
+            if (!MakeMoveAt<Shuffled>(move, ply)) continue;
+            PerftFor<Shuffled>(std::uint8_t(depthLeft - 1), next);
+            UnmakeMoveAt<Shuffled>(move, ply);
         }
     }
     if (tacticalCount != captureCount) {
@@ -53,11 +53,9 @@ template <class At, bool Shuffled>
 }  // namespace
 
 void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
-    AtThisPosition([&](auto at) {
-        if (Chess960.on) [[unlikely]]
-            return PerftFor<decltype(at), true>(depthLeft, ply);
-        PerftFor<decltype(at), false>(depthLeft, ply);
-    });
+    if (Chess960.on) [[unlikely]]
+        return PerftFor<true>(depthLeft, ply);
+    PerftFor<false>(depthLeft, ply);
 }
 
 void PerftTest(std::uint8_t depth, std::string_view fen) {

@@ -81,7 +81,6 @@ constexpr std::uint8_t ReduceMinDepth = 3;
 constexpr int ReduceAfterMoves = 3;
 constexpr std::uint8_t ReduceTwiceDepth = 8;
 
-template <class At>
 std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                          bool nullAllowed, PvLine& line);
 
@@ -95,9 +94,8 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
 // reports, and in between every ClockInterval-th node looks at the time limit alone.
 // A helper only publishes its count there, and stops when the search thread raises
 // StopFlag.
-template <class At = ThisBlock>
 inline bool CountNodeAndPoll() {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     const std::int64_t nodes = ++t.nodes;
     if ((nodes & (PollStep - 1)) != 0) return false;
     if ((nodes & (ClockInterval - 1)) != 0 && nodes % PollInterval != 0) return false;
@@ -123,10 +121,9 @@ inline bool IsRecapture(Move previous, Move move) {
 }
 
 // The opponent's last move brought a pawn to its seventh rank.
-template <class At = ThisBlock>
 inline bool PawnReachedSeventh(Move previous) {
     const Square to = ToOf(previous);
-    return PawnOnSeventh(At::Get().board[to], to);
+    return PawnOnSeventh(ThisPosition().board[to], to);
 }
 
 // The most a capture or promotion can bring a quiescence node whose stand pat put the
@@ -139,10 +136,9 @@ inline std::int32_t DeltaEstimate(std::int32_t deltaBase, Move m) {
 
 // The child's check from GivesCheck, with the node's own passed to the make: 13.1% fewer
 // bench instructions with the make's side of it, 1.17x nodes/s.
-template <class At = ThisBlock>
 inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
-    PlyState& next = At::Get().plies[ply + 1];
-    next.inCheck = GivesCheck<At>(move, ply);
+    PlyState& next = ThisPosition().plies[ply + 1];
+    next.inCheck = GivesCheck(move, ply);
     return next.inCheck;
 }
 
@@ -153,10 +149,9 @@ inline bool InCheckAfterMove(Move move, std::uint8_t ply) {
 // the make has found whether they check. Judged on the board instead of by a make taken
 // back: bench 1.019x nodes/s, 1.2% fewer instructions.
 enum class MoveFate : std::uint8_t { Search, Skip, Drop, JudgeAfterMake };
-template <class At = ThisBlock>
 inline MoveFate FateBeforeMake(bool droppable, Move m, std::uint8_t ply) {
     if (!droppable) return MoveFate::Search;
-    const MoveProbe probe = ProbeMove<At>(m, ply);
+    const MoveProbe probe = ProbeMove(m, ply);
     if (probe == MoveProbe::Illegal) return MoveFate::Skip;
     return probe == MoveProbe::Silent ? MoveFate::Drop : MoveFate::JudgeAfterMake;
 }
@@ -180,9 +175,8 @@ inline bool DropsAfterMake(MoveFate fate, bool givesCheck) {
     return false;
 }
 
-template <class At>
 bool IsRepetition(std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const PlyState& node = pos.plies[ply];
     const std::uint64_t key = node.key;
     // No position before the last capture or pawn move can recur: the look-back ends
@@ -196,10 +190,6 @@ bool IsRepetition(std::uint8_t ply) {
         if (GameHistory.keys[i] == key && ++seen >= 2) return true;
     return false;
 }
-template bool IsRepetition<ThisBlock>(std::uint8_t);
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-template bool IsRepetition<LoopBlock>(std::uint8_t);
-#endif
 
 namespace {
 
@@ -227,22 +217,21 @@ inline std::int32_t ClockDrawScore(std::uint8_t ply) { return IsCheckmated(ply) 
 
 namespace {
 
-template <class At>
 std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const bool nullWindow = beta - alpha == 1;
 
     // 1. Node poll
-    if (CountNodeAndPoll<At>()) return beta;
+    if (CountNodeAndPoll()) return beta;
     // The last ply with a move list evaluates instead of generating.
-    if (ply >= MaxListPly) return Evaluate<At>(ply, alpha, beta);
+    if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
 
     PlyState& node = pos.plies[ply];
     // 2-3. Stand pat, unless in check
     std::int32_t best = -Infinity;
     std::int32_t deltaBase = NoFutilityBase;
     if (!node.inCheck) {
-        best = Evaluate<At>(ply, alpha, beta);
+        best = Evaluate(ply, alpha, beta);
         if (best > alpha) alpha = best;
         if (best >= beta) return best;
         deltaBase = best + DeltaMargin;
@@ -250,15 +239,15 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
 
     // 4. The captures and promotions in order, or every evasion that can help; no hash move
     MovePicker picker;
-    StartQuiescencePicker<At>(picker, ply);
+    StartQuiescencePicker(picker, ply);
 
     // 5. Moves
     int legalCount = 0;
     Move m;
-    while ((m = NextMove<At>(picker)) != NoMove) {
+    while ((m = NextMove(picker)) != NoMove) {
         // 5.1 Delta pruning: a move that cannot lift alpha, judged on the board where it can be
         const bool droppable = nullWindow && !node.inCheck && alpha >= DeltaEstimate(deltaBase, m);
-        const MoveFate fate = FateBeforeMake<At>(droppable, m, ply);
+        const MoveFate fate = FateBeforeMake(droppable, m, ply);
         if (fate == MoveFate::Skip) continue;
         if (fate == MoveFate::Drop) {
             ++legalCount;
@@ -267,22 +256,22 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
         }
 
         // 5.2 Make
-        if (!MakeQuiescenceMove<At>(m, ply)) continue;
+        if (!MakeQuiescenceMove(m, ply)) continue;
         ++legalCount;
         // The child's stand pat reads it; with the alpha-beta fetches, bench 1.02x-1.07x nodes/s.
         PrefetchPawnEntry(pos.plies[ply + 1].pawnKey);
 
         // 5.3 Delta pruning of the moves the board could not judge
-        const bool givesCheck = InCheckAfterMove<At>(m, ply);
+        const bool givesCheck = InCheckAfterMove(m, ply);
         if (DropsAfterMake(fate, givesCheck)) {
             best = std::max(best, DeltaEstimate(deltaBase, m));
-            UnmakeMove<At>(m, ply);
+            UnmakeMove(m, ply);
             continue;
         }
 
         // 5.4 Search, unmake, stop, best and cut-off
-        const std::int32_t score = -QuiesceAt<At>(-beta, -alpha, std::uint8_t(ply + 1));
-        UnmakeMove<At>(m, ply);
+        const std::int32_t score = -QuiesceAt(-beta, -alpha, std::uint8_t(ply + 1));
+        UnmakeMove(m, ply);
         if (Stopped()) return best;
         if (score > best) best = score;
         if (score > alpha) alpha = score;
@@ -297,7 +286,7 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
 }  // namespace
 
 std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
-    return AtThisPosition([&](auto at) { return QuiesceAt<decltype(at)>(alpha, beta, ply); });
+    return QuiesceAt(alpha, beta, ply);
 }
 
 namespace {
@@ -311,20 +300,18 @@ inline bool TableCutsOff(const PlyState& node, std::uint8_t depth, std::int32_t 
 
 // 5. The null move of a node that may pass: true, with its score, when passing still
 // fails high (verified in thin endings); otherwise it may mark a mate threat.
-template <class At>
 inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
                             std::uint8_t ply, PvLine& local, std::int32_t& score) {
     // 5.1 Pass: the other side moves in the same position, without en passant.
-    MakeNullMove<At>(ply);
-    PlyState& next = At::Get().plies[ply + 1];
+    MakeNullMove(ply);
+    PlyState& next = ThisPosition().plies[ply + 1];
     next.inCheck = false;
     if (depth > NullMoveReduction) PrefetchEntry(next.key);  // the pass probes the table
 
     // 5.2 Reduced search with null moves off below
     local.words[0] = 0;
-    std::int32_t nullScore =
-        -AlphaBetaAt<At>(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
-                         std::uint8_t(ply + 1), false, local);
+    std::int32_t nullScore = -AlphaBetaAt(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
+                                          std::uint8_t(ply + 1), false, local);
 
     // 5.3 Fail high, verified in thin endings
     if (nullScore >= beta) {
@@ -333,12 +320,12 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
         std::int32_t result = nullScore;
         if (verify) {
             local.words[0] = 0;
-            result = AlphaBetaAt<At>(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
+            result = AlphaBetaAt(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
         }
         if (!verify || result >= beta) {
             node.hashBound = LowerBound;
             // A fail high that the stop cut short proves nothing: keep it out of the table.
-            if (!Stopped()) StoreEntry<At>(depth, ply, result, node.hashMove);
+            if (!Stopped()) StoreEntry(depth, ply, result, node.hashMove);
             score = result;
             return true;
         }
@@ -352,13 +339,12 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
 
 // 6. A shallower search of the node for a move to search first: the window's, and the
 // full one below beta when that fails low. The move its line begins with, if any.
-template <class At>
 inline Move DeepenForHashMove(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                               bool nullAllowed, PvLine& local) {
     const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
     local.words[0] = 0;
-    const std::int32_t r = AlphaBetaAt<At>(alpha, beta, shallower, ply, nullAllowed, local);
-    if (r <= alpha && !Stopped()) AlphaBetaAt<At>(-Infinity, beta, shallower, ply, nullAllowed, local);
+    const std::int32_t r = AlphaBetaAt(alpha, beta, shallower, ply, nullAllowed, local);
+    if (r <= alpha && !Stopped()) AlphaBetaAt(-Infinity, beta, shallower, ply, nullAllowed, local);
     return local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
 }
 
@@ -370,17 +356,15 @@ inline bool HistoryPrunes(std::uint8_t depth, std::int32_t h) {
 
 // 7.4 The next move's child will probe the table too: its slot is fetched while the current
 // move is searched (bench 1.017x nodes/s).
-template <class At>
 inline void PrefetchNextMovesSlot(const MovePicker& picker, std::uint8_t ply) {
-    const Move after = PeekNextMove<At>(picker);
-    if (after != NoMove) PrefetchEntry(KeyAfter<At>(after, ply));
+    const Move after = PeekNextMove(picker);
+    if (after != NoMove) PrefetchEntry(KeyAfter(after, ply));
 }
 
 // 7.4 The child of a move just made probes the table, or at the horizon evaluates: its
 // slot is fetched at once (bench 1.02x-1.07x nodes/s).
-template <class At>
 inline void PrefetchChildsSlot(std::uint8_t depth, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     if (depth > 1)
         PrefetchEntry(pos.plies[ply + 1].key);
     else
@@ -406,36 +390,34 @@ inline int ReducedDepth(int newDepth, std::uint8_t depth, std::int32_t h) {
 // alpha..beta: the full window first when asked, otherwise a null window and the full
 // one again when the move beats alpha; a reduced move that beats alpha is searched one
 // ply deeper. local gets the child's line.
-template <class At>
 inline std::int32_t SearchMadeMove(std::int32_t alpha, std::int32_t beta, int newDepth, std::uint8_t child,
                                    bool nullAllowed, bool fullWindowFirst, bool reduced, PvLine& local) {
     local.words[0] = 0;
     std::int32_t score;
     if (fullWindowFirst) {
-        score = -AlphaBetaAt<At>(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
     } else {
-        score = -AlphaBetaAt<At>(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        score = -AlphaBetaAt(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
         if (score > alpha) {
             local.words[0] = 0;
-            score = -AlphaBetaAt<At>(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+            score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
         }
     }
     if (reduced && score > alpha) {
         local.words[0] = 0;
-        score = -AlphaBetaAt<At>(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
+        score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
     }
     return score;
 }
 
 // 9. The best move becomes a killer; a quiet one that cut off earns a history hit, and
 // every move tried before it a try.
-template <class At>
 inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int first, int bestPosition) {
-    PositionState& pos = At::Get();
-    AddKiller<At>(bestMove, ply);
+    PositionState& pos = ThisPosition();
+    AddKiller(bestMove, ply);
     if (cutOff && IsQuiet(bestMove)) {
-        for (int k = first; k < bestPosition; ++k) AddHistoryTry<At>(pos.moves.moves[pos.moves.orderIndex[k]]);
-        AddHistoryHit<At>(bestMove);
+        for (int k = first; k < bestPosition; ++k) AddHistoryTry(pos.moves.moves[pos.moves.orderIndex[k]]);
+        AddHistoryHit(bestMove);
     }
 }
 
@@ -443,45 +425,44 @@ inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int firs
 
 namespace {
 
-template <class At>
 std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                          bool nullAllowed, PvLine& line) {
     // 1. Horizon: the quiescence search, unless the clock has drawn the position already
     if (depth == 0) {
-        if (nullAllowed && At::Get().plies[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
-        return QuiesceAt<At>(alpha, beta, ply);
+        if (nullAllowed && ThisPosition().plies[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
+        return QuiesceAt(alpha, beta, ply);
     }
 
     // 2. Node poll
-    if (CountNodeAndPoll<At>()) return beta;
+    if (CountNodeAndPoll()) return beta;
 
     // 3. Draws: a hundred plies without a capture or pawn move (unless they end in mate),
     // or a repetition. Neither is looked for below a null move; at the horizon (step 1)
     // only the clock is.
     if (nullAllowed) {
-        if (At::Get().plies[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
-        if (IsRepetition<At>(ply)) return 0;
+        if (ThisPosition().plies[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
+        if (IsRepetition(ply)) return 0;
     }
 
     // The last ply with a move list (and a killer slot) evaluates instead of searching.
-    if (ply >= MaxListPly) return Evaluate<At>(ply, alpha, beta);
+    if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
 
-    PlyState& node = At::Get().plies[ply];
+    PlyState& node = ThisPosition().plies[ply];
     const bool nullWindow = beta - alpha == 1;
     PvLine local;
 
     // 4. Table cut-off, at null-window nodes only
-    ProbeEntry<At>(ply);
+    ProbeEntry(ply);
     if (nullWindow && TableCutsOff(node, depth, alpha, beta)) return node.hashScore;
 
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
     if (nullAllowed && !node.inCheck && nullWindow && std::abs(beta) < MateThreshold &&
-        depth >= NullMoveMinDepth && (depth <= NullMoveEvalDepth || Evaluate<At>(ply, alpha, beta) >= beta) &&
+        depth >= NullMoveMinDepth && (depth <= NullMoveEvalDepth || Evaluate(ply, alpha, beta) >= beta) &&
         !node.mateThreat) {
         std::int32_t score;
-        if (NullMoveCutsOff<At>(node, alpha, beta, depth, ply, local, score)) return score;
+        if (NullMoveCutsOff(node, alpha, beta, depth, ply, local, score)) return score;
     }
 
     // 6. Internal iterative deepening at PV nodes without a hash move
@@ -490,7 +471,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     // again what the stop cut short, twice as much a ply (a stop at depth 30 of an ending
     // was answered minutes later).
     if (node.hashMove == NoMove && depth > DeepeningMinDepth && !nullWindow) {
-        node.hashMove = DeepenForHashMove<At>(alpha, beta, depth, ply, nullAllowed, local);
+        node.hashMove = DeepenForHashMove(alpha, beta, depth, ply, nullAllowed, local);
         if (Stopped()) return alpha;
     }
 
@@ -499,38 +480,38 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     std::int32_t best = -Infinity;
     std::int32_t futilityBase = NoFutilityBase;
     MovePicker picker;
-    StartPicker<At>(picker, ply);
+    StartPicker(picker, ply);
     node.hashBound = UpperBound;
     int legalCount = 0;
     Move bestMove = NoMove;
     int bestSlot = 0;
     bool ranToEnd = true;
 
-    const Move firstKiller = ThreadOf<At>().killers[ply][0];
-    const Move secondKiller = ThreadOf<At>().killers[ply][1];
+    const Move firstKiller = ThisThread().killers[ply][0];
+    const Move secondKiller = ThisThread().killers[ply][1];
     const Move previous = node.lastMove;
     const std::uint8_t childDepth = std::uint8_t(depth - 1);
     // A plain quiet move here is extended only when it checks or when the opponent's
     // pawn has just reached its seventh rank; the pruning below drops the others.
-    const bool quietPrunable = nullWindow && !node.inCheck && !PawnReachedSeventh<At>(previous);
+    const bool quietPrunable = nullWindow && !node.inCheck && !PawnReachedSeventh(previous);
 
     // 7.1 Next move, in the picker's order
     Move m;
-    while ((m = NextMove<At>(picker)) != NoMove) {
+    while ((m = NextMove(picker)) != NoMove) {
         const bool plainQuiet = IsQuiet(m) && m != firstKiller && m != secondKiller && !node.mateThreat;
         // The hash move's HashMoveScore keeps it clear of history pruning and reduction.
-        const std::int32_t h = PickedScore<At>(picker);
+        const std::int32_t h = PickedScore(picker);
 
         // 7.2 Futility base, once, from the position before the move
         if (depth <= FutilityDepth && nullWindow && !node.inCheck && plainQuiet && futilityBase == NoFutilityBase)
-            futilityBase = FutilityMargin[depth] + Evaluate<At>(ply, alpha, beta);
+            futilityBase = FutilityMargin[depth] + Evaluate(ply, alpha, beta);
 
         // 7.3 Futility and history pruning, judged on the board where it can be; a
         // futile move scores the futility base
         const bool futile = quietPrunable && plainQuiet && depth <= FutilityDepth && alpha >= futilityBase;
         const bool droppable = quietPrunable && plainQuiet && (futile || HistoryPrunes(depth, h));
         const std::int32_t dropScore = futile ? futilityBase : -Infinity;
-        const MoveFate fate = FateBeforeMake<At>(droppable, m, ply);
+        const MoveFate fate = FateBeforeMake(droppable, m, ply);
         if (fate == MoveFate::Skip) continue;
         if (fate == MoveFate::Drop) {
             ++legalCount;
@@ -539,20 +520,20 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
         }
 
         // 7.4 Make, the table slots of the next move's child and of this one fetched early
-        if (depth > 1) PrefetchNextMovesSlot<At>(picker, ply);
-        if (!MakeMove<At>(m, ply, node.inCheck)) continue;
+        if (depth > 1) PrefetchNextMovesSlot(picker, ply);
+        if (!MakeMove(m, ply, node.inCheck)) continue;
         ++legalCount;
-        PrefetchChildsSlot<At>(depth, ply);
+        PrefetchChildsSlot(depth, ply);
 
         // 7.5 Extensions: one ply at most
-        const bool givesCheck = InCheckAfterMove<At>(m, ply);
+        const bool givesCheck = InCheckAfterMove(m, ply);
         const bool extended = Extends(node, previous, m, givesCheck);
         int newDepth = extended ? depth : childDepth;
 
         // 7.6 Futility and history pruning of the moves the board could not judge
         if (DropsAfterMake(fate, givesCheck)) {
             best = std::max(best, dropScore);
-            UnmakeMove<At>(m, ply);
+            UnmakeMove(m, ply);
             continue;
         }
 
@@ -563,11 +544,11 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
         if (reduced) newDepth = ReducedDepth(newDepth, depth, h);
 
         // 7.8-7.9 Principal-variation search, a reduced move that beats alpha one ply deeper
-        const std::int32_t score = SearchMadeMove<At>(alpha, beta, newDepth, std::uint8_t(ply + 1), nullAllowed,
-                                                      nullWindow || legalCount == 1, reduced, local);
+        const std::int32_t score = SearchMadeMove(alpha, beta, newDepth, std::uint8_t(ply + 1), nullAllowed,
+                                                  nullWindow || legalCount == 1, reduced, local);
 
         // 7.10 Unmake
-        UnmakeMove<At>(m, ply);
+        UnmakeMove(m, ply);
 
         // 7.11 Stop: this move's score means nothing
         if (Stopped()) {
@@ -590,7 +571,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
             }
         }
     }
-    EndPicker<At>(picker);  // a capture cut off, or the stop came: its history frame closes
+    EndPicker(picker);  // a capture cut off, or the stop came: its history frame closes
 
     // 8. Mate and stalemate; pruned moves count as legal
     if (ranToEnd) {
@@ -601,10 +582,10 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     }
 
     // 9. Teach killers and history, store
-    if (bestMove != NoMove) TeachOrdering<At>(bestMove, best >= beta, ply, FirstSlot(ply), bestSlot);
+    if (bestMove != NoMove) TeachOrdering(bestMove, best >= beta, ply, FirstSlot(ply), bestSlot);
     // A node the stop interrupted (here or below, also in its internal deepening) has not
     // searched the depth it would claim.
-    if (!Stopped()) StoreEntry<At>(depth, ply, best, bestMove);
+    if (!Stopped()) StoreEntry(depth, ply, best, bestMove);
     return best;
 }
 
@@ -612,8 +593,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
 
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line) {
-    return AtThisPosition(
-        [&](auto at) { return AlphaBetaAt<decltype(at)>(alpha, beta, depth, ply, nullAllowed, line); });
+    return AlphaBetaAt(alpha, beta, depth, ply, nullAllowed, line);
 }
 
 int PrepareRootList(std::mt19937& generator) {
@@ -671,10 +651,8 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
         if (PromotionOf(m) != NoPiece) ++newDepth;
         if (InCheckAfterMove(m, ply)) ++newDepth;
 
-        const std::int32_t score = AtThisPosition([&](auto at) {
-            return SearchMadeMove<decltype(at)>(best, Infinity, newDepth, std::uint8_t(ply + 1), true,
-                                                legalCount == 1, false, local);
-        });
+        const std::int32_t score =
+            SearchMadeMove(best, Infinity, newDepth, std::uint8_t(ply + 1), true, legalCount == 1, false, local);
         UnmakeMove(m, ply);
 
         if (Stopped()) return best;

@@ -48,7 +48,6 @@ int SearchRootLines(std::uint8_t depth, int lines);
 void ReportRootLines(std::uint8_t depth, int lines);
 // The position of ply occurred twice before, on the plies or in the game history, as
 // far back as its half-move clock reaches.
-template <class At = ThisBlock>
 bool IsRepetition(std::uint8_t ply);
 // The poll a node runs at every 100000th node: true (and StopFlag set) when the search
 // must stop; otherwise it reports "info nodes N nps X" once time has passed.

@@ -59,21 +59,20 @@ struct MoveBands {
     const std::int32_t* ratios;  // the history ratios quiet moves are scored with
 };
 
-template <class At>
 inline std::int32_t MoveScore(Move m, const MoveBands& bands) {
     if (m == bands.hashMove) return HashMoveScore;
     // Most valuable victim, then least valuable attacker, then the promotion piece.
-    if (IsTactical(m)) return TacticalScore(CapturedOf(m), TypeOf(At::Get().board[FromOf(m)]), PromotionOf(m));
+    if (IsTactical(m))
+        return TacticalScore(CapturedOf(m), TypeOf(ThisPosition().board[FromOf(m)]), PromotionOf(m));
     if (m == bands.firstKiller) return FirstKillerScore;
     if (m == bands.secondKiller) return SecondKillerScore;
-    return bands.ratios[HistoryIndex<At>(m)];
+    return bands.ratios[HistoryIndex(m)];
 }
 
 // Writes the moves' keys, moves[0] standing at list position offset.
-template <class At = ThisBlock>
 inline void PackKeys(const Move* moves, int count, const MoveBands& bands, std::uint32_t* keys, int offset = 0) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t s = std::uint32_t(MoveScore<At>(moves[i], bands));
+        const std::uint32_t s = std::uint32_t(MoveScore(moves[i], bands));
         keys[i] = (s << OffsetBits) | (OffsetMask - std::uint32_t(offset + i));
     }
 }
@@ -100,9 +99,8 @@ inline std::uint32_t* SortKeys(std::uint32_t* keys, int count, std::uint32_t* sc
 }
 
 // Writes count sorted keys into ply's slots from k on, as move slots and scores.
-template <class At = ThisBlock>
 inline void UnpackKeys(const std::uint32_t* sorted, int count, int first, int k) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     std::int32_t* const index = pos.moves.orderIndex + k;
     std::int32_t* const score = pos.moves.orderScore + k;
     for (int i = 0; i < count; ++i) {
@@ -112,9 +110,8 @@ inline void UnpackKeys(const std::uint32_t* sorted, int count, int first, int k)
 }
 
 // Before a ratio changes: the frames without a copy get one of the ratios as they are.
-template <class At = ThisBlock>
 inline void KeepRatiosForOpenFrames() {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     if (t.firstUncopied == t.openFrames) return;
     std::memcpy(t.frameCopies[t.firstUncopied], t.historyRatios, sizeof t.historyRatios);
     for (int f = t.firstUncopied; f < t.openFrames; ++f) t.frameCopyOf[f] = t.firstUncopied;
@@ -122,23 +119,21 @@ inline void KeepRatiosForOpenFrames() {
 }
 
 // Halves both counters once the tries reach HistoryHalving; then the ratio again.
-template <class At>
 void HalveIfFullAndRate(int index) {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     if (t.historyTries[index] >= HistoryHalving) {
         t.historyTries[index] = (t.historyTries[index] + 1) / 2;
         t.historyHits[index] = (t.historyHits[index] + 1) / 2;
     }
-    KeepRatiosForOpenFrames<At>();
+    KeepRatiosForOpenFrames();
     t.historyRatios[index] = ComputeHistoryRatio(t, index);
 }
 
 }  // namespace
 
-template <class At>
 void OrderMoves(std::uint8_t ply) {
-    PositionState& pos = At::Get();
-    SearchThreadState& t = ThreadOf<At>();
+    PositionState& pos = ThisPosition();
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = pos.plies[ply].moveCount;
     const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
@@ -147,40 +142,37 @@ void OrderMoves(std::uint8_t ply) {
     // order exactly the stable order by score, so any sort of the keys gives it.
     std::uint32_t keys[SlotsPerPly + 1];
     std::uint32_t scratch[SlotsPerPly + 1];
-    PackKeys<At>(pos.moves.moves + first, count, bands, keys);
-    UnpackKeys<At>(SortKeys(keys, count, scratch), count, first, first);
+    PackKeys(pos.moves.moves + first, count, bands, keys);
+    UnpackKeys(SortKeys(keys, count, scratch), count, first, first);
     t.listOrdered[ply] = true;
 }
 
-template <class At>
 void ScoreMoves(std::uint8_t ply) {
-    PositionState& pos = At::Get();
-    SearchThreadState& t = ThreadOf<At>();
+    PositionState& pos = ThisPosition();
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = pos.plies[ply].moveCount;
     const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
     pos.moves.orderScore[first + count] = SentinelScore;
     // Until picked, a slot's orderScore holds the key of a move not yet placed.
-    PackKeys<At>(pos.moves.moves + first, count, bands,
-                 reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + first));
+    PackKeys(pos.moves.moves + first, count, bands,
+             reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + first));
     t.listOrdered[ply] = false;
 }
 
 namespace {
 
-template <class At>
 int OpenHistoryFrame() {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     t.frameCopyOf[t.openFrames] = -1;
     return t.openFrames++;
 }
 
 // The quiet moves appended from slot from on, scored with the history as it was when
 // frame opened (and ply's killers, which only ply's own node changes).
-template <class At>
 void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
-    PositionState& pos = At::Get();
-    SearchThreadState& t = ThreadOf<At>();
+    PositionState& pos = ThisPosition();
+    SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int end = first + pos.plies[ply].moveCount;
     const std::int32_t* const ratios =
@@ -188,73 +180,68 @@ void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
     const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
     pos.moves.orderScore[end] = SentinelScore;
     auto* const keys = reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + from);
-    PackKeys<At>(pos.moves.moves + from, end - from, bands, keys, from - first);
+    PackKeys(pos.moves.moves + from, end - from, bands, keys, from - first);
     t.listOrdered[ply] = false;
 }
 
 }  // namespace
 
-template <class At>
 void CloseHistoryFrame() {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     --t.openFrames;
     if (t.firstUncopied > t.openFrames) t.firstUncopied = t.openFrames;
 }
 
 // The captures searched before the rest is generated: bench 1.027x nodes/s, 3.9% fewer
 // instructions.
-template <class At>
 void StartPicker(MovePicker& picker, std::uint8_t ply) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const Move hashMove = pos.plies[ply].hashMove;
     picker.ply = ply;
     picker.quietsPending = hashMove == NoMove || IsTactical(hashMove);
     if (picker.quietsPending) {
-        GenerateCaptures<At>(ply);
-        picker.frame = OpenHistoryFrame<At>();
+        GenerateCaptures(ply);
+        picker.frame = OpenHistoryFrame();
     } else {
-        GenerateMoves<At>(ply);
+        GenerateMoves(ply);
     }
-    ScoreMoves<At>(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
+    ScoreMoves(ply);  // ordered as it is used: a cut-off leaves the rest unsorted
     picker.next = FirstSlot(ply);
     picker.last = picker.next + pos.plies[ply].moveCount - 1;
 }
 
-template <class At>
 void StartQuiescencePicker(MovePicker& picker, std::uint8_t ply) {
-    PlyState& node = At::Get().plies[ply];
+    PlyState& node = ThisPosition().plies[ply];
     if (!node.inCheck) {
-        GenerateCaptures<At>(ply);
+        GenerateCaptures(ply);
     } else {
-        GenerateMoves<At>(ply);
+        GenerateMoves(ply);
         // Rejected by the make anyway; not ordering them: bench 1.034x nodes/s, 3.0% fewer instructions.
-        DropHopelessEvasions<At>(ply);
+        DropHopelessEvasions(ply);
     }
     node.hashMove = NoMove;
-    OrderMoves<At>(ply);
+    OrderMoves(ply);
     picker.ply = ply;
     picker.quietsPending = false;
     picker.next = FirstSlot(ply);
     picker.last = picker.next + node.moveCount - 1;
 }
 
-template <class At>
 bool NextStage(MovePicker& picker) {
     if (!picker.quietsPending) return false;
     picker.quietsPending = false;
     const std::uint8_t ply = picker.ply;
-    AddQuietMoves<At>(ply);
-    ScoreQuietMoves<At>(ply, picker.next, picker.frame);
-    CloseHistoryFrame<At>();
-    picker.last = FirstSlot(ply) + At::Get().plies[ply].moveCount - 1;
+    AddQuietMoves(ply);
+    ScoreQuietMoves(ply, picker.next, picker.frame);
+    CloseHistoryFrame();
+    picker.last = FirstSlot(ply) + ThisPosition().plies[ply].moveCount - 1;
     return picker.next <= picker.last;
 }
 
 // Picking as the node goes instead of sorting first: bench 1.036x nodes/s, 1.4% fewer
 // instructions.
-template <class At>
 void PlaceMove(std::uint8_t ply, int k) {
-    PositionState& pos = At::Get();
+    PositionState& pos = ThisPosition();
     const int first = FirstSlot(ply);
     const int end = first + pos.plies[ply].moveCount;
     auto* const keys = reinterpret_cast<std::uint32_t*>(pos.moves.orderScore);
@@ -264,15 +251,15 @@ void PlaceMove(std::uint8_t ply, int k) {
             if (keys[j] > keys[best]) best = j;
         const std::uint32_t key = keys[best];
         keys[best] = keys[k];
-        UnpackKeys<At>(&key, 1, first, k);
+        UnpackKeys(&key, 1, first, k);
         return;
     }
     const int count = end - k;
     std::uint32_t rest[SlotsPerPly + 1];
     std::uint32_t scratch[SlotsPerPly + 1];
     for (int i = 0; i < count; ++i) rest[i] = keys[k + i];
-    UnpackKeys<At>(SortKeys(rest, count, scratch), count, first, k);
-    ThreadOf<At>().listOrdered[ply] = true;
+    UnpackKeys(SortKeys(rest, count, scratch), count, first, k);
+    ThisThread().listOrdered[ply] = true;
 }
 
 void SortRootMoves() {
@@ -305,9 +292,8 @@ void ClearOrdering() {
     }
 }
 
-template <class At>
 void AddKiller(Move move, std::uint8_t ply) {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     if (IsTactical(move)) return;
     if (move != t.killers[ply][0]) {
         t.killers[ply][1] = t.killers[ply][0];
@@ -315,38 +301,18 @@ void AddKiller(Move move, std::uint8_t ply) {
     }
 }
 
-template <class At>
 void AddHistoryHit(Move move) {
-    SearchThreadState& t = ThreadOf<At>();
+    SearchThreadState& t = ThisThread();
     if (IsTactical(move)) return;
-    const int i = HistoryIndex<At>(move);
+    const int i = HistoryIndex(move);
     ++t.historyHits[i];
     ++t.historyTries[i];
-    HalveIfFullAndRate<At>(i);
+    HalveIfFullAndRate(i);
 }
 
-template <class At>
 void AddHistoryTry(Move move) {
     if (IsTactical(move)) return;
-    const int i = HistoryIndex<At>(move);
-    ++ThreadOf<At>().historyTries[i];
-    HalveIfFullAndRate<At>(i);
+    const int i = HistoryIndex(move);
+    ++ThisThread().historyTries[i];
+    HalveIfFullAndRate(i);
 }
-
-// Each for the accessors of this build (see AtThisPosition).
-#define KOVRANT_SORTMOVES_FOR(At)                                       \
-    template void OrderMoves<At>(std::uint8_t);                         \
-    template void ScoreMoves<At>(std::uint8_t);                         \
-    template void PlaceMove<At>(std::uint8_t, int);                     \
-    template void StartPicker<At>(MovePicker&, std::uint8_t);           \
-    template void StartQuiescencePicker<At>(MovePicker&, std::uint8_t); \
-    template bool NextStage<At>(MovePicker&);                           \
-    template void CloseHistoryFrame<At>();                              \
-    template void AddKiller<At>(Move, std::uint8_t);                    \
-    template void AddHistoryHit<At>(Move);                              \
-    template void AddHistoryTry<At>(Move);
-KOVRANT_SORTMOVES_FOR(ThisBlock)
-#ifdef KOVRANT_FIXED_LOOP_BLOCK
-KOVRANT_SORTMOVES_FOR(LoopBlock)
-#endif
-#undef KOVRANT_SORTMOVES_FOR

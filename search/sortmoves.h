@@ -5,9 +5,7 @@
 #include "position/board.h"
 #include "search/threadstate.h"
 
-// The ordering tables are each thread's own, in its block (search/threadstate.h). The
-// functions of the search's hot path take the accessor At of the position they order
-// (see AtThisPosition); their blocks' by default.
+// The ordering tables are each thread's own, in its block (search/threadstate.h).
 // Ordering bands, highest first: the hash move; the captures and promotions, most
 // valuable victim, then least valuable attacker, then the promotion piece; the first and
 // the second killer; any other quiet move by its history ratio, which the counters keep
@@ -31,30 +29,23 @@ static_assert(FirstKillerScore > SecondKillerScore && SecondKillerScore > Histor
 static_assert(SentinelScore < 0, "the sentinel is below every move");
 
 // 12 * destination + PieceIndex of the piece on the from square (Board read now).
-template <class At = ThisBlock>
-inline int HistoryIndex(Move m) {
-    return 12 * ToOf(m) + PieceIndex(At::Get().board[FromOf(m)]);
-}
+inline int HistoryIndex(Move m) { return 12 * ToOf(m) + PieceIndex(ThisPosition().board[FromOf(m)]); }
 
 // Scores and stably sorts ply's generated moves into orderIndex / orderScore, highest
 // first, with the sentinel after the last; the list is then in order for PickMove.
-template <class At = ThisBlock>
 void OrderMoves(std::uint8_t ply);
 // The same order, found lazily for a node that often stops after its first moves:
 // ScoreMoves(ply) scores ply's generated moves and writes the sentinel; then
 // PickMove(ply, k), called for k = FirstSlot(ply), FirstSlot(ply) + 1, ... in turn,
 // fills orderIndex[k] and orderScore[k] as OrderMoves would and returns that move.
 // The first picks select the best of the rest; after them the rest is sorted at once.
-template <class At = ThisBlock>
 void ScoreMoves(std::uint8_t ply);
 // PickMove's work while ply's list is not yet in order; out of line, with the ordered
 // list's read inline: bench 1.028x nodes/s, 0.8% fewer instructions.
-template <class At = ThisBlock>
 void PlaceMove(std::uint8_t ply, int k);
-template <class At = ThisBlock>
 inline Move PickMove(std::uint8_t ply, int k) {
-    if (!ThreadOf<At>().listOrdered[ply]) PlaceMove<At>(ply, k);
-    const MoveStackArrays& moves = At::Get().moves;
+    if (!ThisThread().listOrdered[ply]) PlaceMove(ply, k);
+    const MoveStackArrays& moves = ThisPosition().moves;
     return moves.moves[moves.orderIndex[k]];
 }
 
@@ -72,50 +63,39 @@ struct MovePicker {
     int last;            // last slot of the moves generated so far
 };
 // Generates and scores ply's first stage; reads PlyStack[ply].hashMove.
-template <class At = ThisBlock>
 void StartPicker(MovePicker& picker, std::uint8_t ply);
 // A quiescence node's moves: its captures and promotions, or in check every move that
 // can help; no hash move (PlyStack[ply].hashMove set to NoMove).
-template <class At = ThisBlock>
 void StartQuiescencePicker(MovePicker& picker, std::uint8_t ply);
 // Once the stage is spent: appends and scores the quiet moves if they are pending; false
 // when no move is left.
-template <class At = ThisBlock>
 bool NextStage(MovePicker& picker);
 // The next move; NoMove at the end.
-template <class At = ThisBlock>
 inline Move NextMove(MovePicker& picker) {
-    if (picker.next > picker.last && !NextStage<At>(picker)) return NoMove;
-    return PickMove<At>(picker.ply, picker.next++);
+    if (picker.next > picker.last && !NextStage(picker)) return NoMove;
+    return PickMove(picker.ply, picker.next++);
 }
 // The slot of the move NextMove gave last, and its ordering score.
 inline int PickedSlot(const MovePicker& picker) { return picker.next - 1; }
-template <class At = ThisBlock>
 inline std::int32_t PickedScore(const MovePicker& picker) {
-    return At::Get().moves.orderScore[picker.next - 1];
+    return ThisPosition().moves.orderScore[picker.next - 1];
 }
 // The move NextMove gives next when the current stage holds one; NoMove otherwise.
-template <class At = ThisBlock>
 inline Move PeekNextMove(const MovePicker& picker) {
-    return picker.next <= picker.last ? PickMove<At>(picker.ply, picker.next) : NoMove;
+    return picker.next <= picker.last ? PickMove(picker.ply, picker.next) : NoMove;
 }
 // Closes the history frame of a node that stops before its quiet moves.
-template <class At = ThisBlock>
 void CloseHistoryFrame();
-template <class At = ThisBlock>
 inline void EndPicker(MovePicker& picker) {
     if (!picker.quietsPending) return;
     picker.quietsPending = false;
-    CloseHistoryFrame<At>();
+    CloseHistoryFrame();
 }
 
 // Exchange-sorts RootOrder / RootScores[1..moveCount(0)] by score, highest first.
 void SortRootMoves();
 // Killers to 0, history counters to 1.
 void ClearOrdering();
-template <class At = ThisBlock>
 void AddKiller(Move move, std::uint8_t ply);
-template <class At = ThisBlock>
 void AddHistoryHit(Move move);
-template <class At = ThisBlock>
 void AddHistoryTry(Move move);

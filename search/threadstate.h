@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <random>
-#include <type_traits>
 
 #include "platform/platform.h"
 #include "position/board.h"
@@ -67,15 +66,6 @@ extern SearchThreadState* HelperStates[MaxThreads];  // [0] unused
 extern std::atomic<int> ActiveHelpers;
 
 inline SearchThreadState& ThisThread() { return *static_cast<SearchThreadState*>(ThreadBlock()); }
-// The same for a hot path that has chosen its position's accessor At (see AtThisPosition):
-// the loop's block by its address where the position is reached by its address too.
-template <class At>
-inline SearchThreadState& ThreadOf() {
-    if constexpr (std::is_same_v<At, LoopBlock>)
-        return LoopThreadState;
-    else
-        return ThisThread();
-}
 
 // Nodes of this search on every thread: the search thread's own count and what each
 // helper has published. Asked by the search thread, and by the loop after a search.
