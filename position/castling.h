@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "position/board.h"
 
@@ -23,6 +24,17 @@ struct ShuffledCastling {
 };
 // Written by LoadFen only, read by the generator and the makes; shared by every thread.
 extern ShuffledCastling Chess960;
+
+// Returns body(shuffled) with shuffled a std::bool_constant of Chess960.on, so that code
+// that comes in a version for each castling rule is chosen at one place. Standard chess
+// then runs code without a test of Chess960.on inside (that test cost bench 1.2% more
+// instructions).
+template <class Body>
+[[gnu::always_inline]] inline decltype(auto) WithCastlingRule(Body&& body) {
+    if (Chess960.on) [[unlikely]]
+        return body(std::true_type{});
+    return body(std::false_type{});
+}
 
 // WhiteShort, WhiteLong, BlackShort, BlackLong as 0..3.
 constexpr int RouteIndex(std::uint8_t right) {

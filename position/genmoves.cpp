@@ -198,7 +198,7 @@ void GenerateFor(std::uint8_t ply, int start) {
 }  // namespace
 
 template <bool Shuffled>
-void GenerateMovesAt(std::uint8_t ply) {
+void GenerateMovesFor(std::uint8_t ply) {
     ThisPosition().plies[ply].side == White ? GenerateFor<White, Kind::All, Shuffled>(ply, 0)
                                             : GenerateFor<Black, Kind::All, Shuffled>(ply, 0);
 }
@@ -209,7 +209,7 @@ void GenerateCaptures(std::uint8_t ply) {
 }
 
 template <bool Shuffled>
-void AddQuietMovesAt(std::uint8_t ply) {
+void AddQuietMovesFor(std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     const int start = pos.plies[ply].moveCount;
     pos.plies[ply].side == White ? GenerateFor<White, Kind::Quiets, Shuffled>(ply, start)
@@ -217,7 +217,7 @@ void AddQuietMovesAt(std::uint8_t ply) {
 }
 
 // Both castling rules of each.
-template void GenerateMovesAt<false>(std::uint8_t);
-template void GenerateMovesAt<true>(std::uint8_t);
-template void AddQuietMovesAt<false>(std::uint8_t);
-template void AddQuietMovesAt<true>(std::uint8_t);
+template void GenerateMovesFor<false>(std::uint8_t);
+template void GenerateMovesFor<true>(std::uint8_t);
+template void AddQuietMovesFor<false>(std::uint8_t);
+template void AddQuietMovesFor<true>(std::uint8_t);

@@ -5,11 +5,11 @@
 #include "position/castling.h"
 
 // The full and quiet generators come twice, for standard chess and for Chess960's
-// castling (Shuffled); the inline functions below pick one by Chess960.on.
+// castling (Shuffled); the inline functions below pick one by WithCastlingRule.
 template <bool Shuffled>
-void GenerateMovesAt(std::uint8_t ply);
+void GenerateMovesFor(std::uint8_t ply);
 template <bool Shuffled>
-void AddQuietMovesAt(std::uint8_t ply);
+void AddQuietMovesFor(std::uint8_t ply);
 
 // Writes ply's moves into slots FirstSlot(ply)... and sets moveCount(ply). Order: from
 // square ascending; per piece its directions in their fixed order, nearer targets
@@ -17,9 +17,7 @@ void AddQuietMovesAt(std::uint8_t ply);
 // four promotions Q R B N, double step. Castling already respects check and attacked
 // squares; every other legality test is left to the make functions.
 inline void GenerateMoves(std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return GenerateMovesAt<true>(ply);
-    GenerateMovesAt<false>(ply);
+    return WithCastlingRule([&](auto shuffled) { return GenerateMovesFor<shuffled>(ply); });
 }
 // Writes exactly the moves of GenerateMoves(ply) that capture or promote, in the same
 // relative order, and sets moveCount(ply). Castling rights are not read.
@@ -28,7 +26,5 @@ void GenerateCaptures(std::uint8_t ply);
 // promote, in the same relative order, and adds them to moveCount(ply): after
 // GenerateCaptures(ply), the list holds the full list's moves, captures first.
 inline void AddQuietMoves(std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return AddQuietMovesAt<true>(ply);
-    AddQuietMovesAt<false>(ply);
+    return WithCastlingRule([&](auto shuffled) { return AddQuietMovesFor<shuffled>(ply); });
 }

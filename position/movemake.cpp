@@ -351,19 +351,19 @@ inline KingState KingStateOf(bool moverInCheck) {
 }  // namespace
 
 template <bool Shuffled>
-bool MakeMoveAt(Move move, std::uint8_t ply) {
+bool MakeMoveFor(Move move, std::uint8_t ply) {
     return MakeFullFor<Shuffled>(move, ply, KingState::Unknown);
 }
 template <bool Shuffled>
-bool MakeMoveAt(Move move, std::uint8_t ply, bool moverInCheck) {
+bool MakeMoveFor(Move move, std::uint8_t ply, bool moverInCheck) {
     return MakeFullFor<Shuffled>(move, ply, KingStateOf(moverInCheck));
 }
 template <bool Shuffled>
-bool MakeQuiescenceMoveAt(Move move, std::uint8_t ply) {
+bool MakeQuiescenceMoveFor(Move move, std::uint8_t ply) {
     return MakeQuiescenceFor<Shuffled>(move, ply);
 }
 template <bool Shuffled>
-void UnmakeMoveAt(Move move, std::uint8_t ply) {
+void UnmakeMoveFor(Move move, std::uint8_t ply) {
     ThisPosition().plies[ply].side == White ? UnmakeFor<White, Shuffled>(move, ply)
                                             : UnmakeFor<Black, Shuffled>(move, ply);
 }
@@ -449,7 +449,7 @@ std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
 }  // namespace
 
 template <bool Shuffled>
-std::uint64_t KeyAfterAt(Move move, std::uint8_t ply) {
+std::uint64_t KeyAfterFor(Move move, std::uint8_t ply) {
     return ThisPosition().plies[ply].side == White ? KeyAfterFor<White, Shuffled>(move, ply)
                                                    : KeyAfterFor<Black, Shuffled>(move, ply);
 }
@@ -578,7 +578,7 @@ MoveProbe ProbeMoveFor(Move move, std::uint8_t ply) {
 }  // namespace
 
 template <bool Shuffled>
-bool GivesCheckAt(Move move, std::uint8_t ply) {
+bool GivesCheckFor(Move move, std::uint8_t ply) {
     return ThisPosition().plies[ply].side == White ? GivesCheckFor<White, Shuffled>(move, ply)
                                                    : GivesCheckFor<Black, Shuffled>(move, ply);
 }
@@ -589,7 +589,7 @@ MoveProbe ProbeMove(Move move, std::uint8_t ply) {
 }
 
 template <bool Shuffled>
-bool IsLegalLeafMoveAt(Move move, std::uint8_t ply, const MoveGuard& guard) {
+bool IsLegalLeafMoveFor(Move move, std::uint8_t ply, const MoveGuard& guard) {
     return ThisPosition().plies[ply].side == White ? IsLegalLeafFor<White, Shuffled>(move, ply, guard)
                                                    : IsLegalLeafFor<Black, Shuffled>(move, ply, guard);
 }
@@ -642,14 +642,14 @@ void CopyPlyState(std::uint8_t source, std::uint8_t target) {
 }
 
 // Both castling rules of each.
-#define KOVRANT_MAKES_FOR(Shuffled)                                   \
-    template bool MakeMoveAt<Shuffled>(Move, std::uint8_t);           \
-    template bool MakeMoveAt<Shuffled>(Move, std::uint8_t, bool);     \
-    template bool MakeQuiescenceMoveAt<Shuffled>(Move, std::uint8_t); \
-    template void UnmakeMoveAt<Shuffled>(Move, std::uint8_t);         \
-    template std::uint64_t KeyAfterAt<Shuffled>(Move, std::uint8_t);  \
-    template bool GivesCheckAt<Shuffled>(Move, std::uint8_t);         \
-    template bool IsLegalLeafMoveAt<Shuffled>(Move, std::uint8_t, const MoveGuard&);
+#define KOVRANT_MAKES_FOR(Shuffled)                                    \
+    template bool MakeMoveFor<Shuffled>(Move, std::uint8_t);           \
+    template bool MakeMoveFor<Shuffled>(Move, std::uint8_t, bool);     \
+    template bool MakeQuiescenceMoveFor<Shuffled>(Move, std::uint8_t); \
+    template void UnmakeMoveFor<Shuffled>(Move, std::uint8_t);         \
+    template std::uint64_t KeyAfterFor<Shuffled>(Move, std::uint8_t);  \
+    template bool GivesCheckFor<Shuffled>(Move, std::uint8_t);         \
+    template bool IsLegalLeafMoveFor<Shuffled>(Move, std::uint8_t, const MoveGuard&);
 KOVRANT_MAKES_FOR(false)
 KOVRANT_MAKES_FOR(true)
 #undef KOVRANT_MAKES_FOR

@@ -4,40 +4,34 @@
 #include "position/castling.h"
 
 // The makes, the unmake, KeyAfter, GivesCheck and the leaf judgement each come twice:
-// for standard chess and for Chess960's castling (Shuffled). The inline functions below
-// pick one by Chess960.on, so that standard chess runs exactly the code it had before
-// Chess960 castling (a test of Chess960.on inside that code cost bench 1.2% more
-// instructions). Callers use the functions without a suffix.
+// for standard chess and for Chess960's castling (Shuffled), chosen by WithCastlingRule
+// in the inline functions below. Callers use the functions without a suffix.
 template <bool Shuffled>
-bool MakeMoveAt(Move move, std::uint8_t ply);
+bool MakeMoveFor(Move move, std::uint8_t ply);
 template <bool Shuffled>
-bool MakeMoveAt(Move move, std::uint8_t ply, bool moverInCheck);
+bool MakeMoveFor(Move move, std::uint8_t ply, bool moverInCheck);
 template <bool Shuffled>
-bool MakeQuiescenceMoveAt(Move move, std::uint8_t ply);
+bool MakeQuiescenceMoveFor(Move move, std::uint8_t ply);
 template <bool Shuffled>
-std::uint64_t KeyAfterAt(Move move, std::uint8_t ply);
+std::uint64_t KeyAfterFor(Move move, std::uint8_t ply);
 struct MoveGuard;
 template <bool Shuffled>
-bool IsLegalLeafMoveAt(Move move, std::uint8_t ply, const MoveGuard& guard);
+bool IsLegalLeafMoveFor(Move move, std::uint8_t ply, const MoveGuard& guard);
 template <bool Shuffled>
-bool GivesCheckAt(Move move, std::uint8_t ply);
+bool GivesCheckFor(Move move, std::uint8_t ply);
 template <bool Shuffled>
-void UnmakeMoveAt(Move move, std::uint8_t ply);
+void UnmakeMoveFor(Move move, std::uint8_t ply);
 
 // Each make plays move from record ply into record ply + 1 and returns true when the
 // mover's king is not attacked afterwards; otherwise the Board is already restored and
 // record ply + 1 is meaningless. None writes moveCount, inCheck, the hash fields or
 // mateThreat of record ply + 1.
 inline bool MakeMove(Move move, std::uint8_t ply) {  // everything, keys and the clock included
-    if (Chess960.on) [[unlikely]]
-        return MakeMoveAt<true>(move, ply);
-    return MakeMoveAt<false>(move, ply);
+    return WithCastlingRule([&](auto shuffled) { return MakeMoveFor<shuffled>(move, ply); });
 }
 // No key, castling, halfMoves or lastMove; no epSquare.
 inline bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return MakeQuiescenceMoveAt<true>(move, ply);
-    return MakeQuiescenceMoveAt<false>(move, ply);
+    return WithCastlingRule([&](auto shuffled) { return MakeQuiescenceMoveFor<shuffled>(move, ply); });
 }
 // A mover out of check can be exposed only along the line from its king through the
 // square the move leaves (unless the king moves or it takes en passant), and a make that
@@ -46,17 +40,13 @@ inline bool MakeQuiescenceMove(Move move, std::uint8_t ply) {
 // record ply, which the quiescence search sets for every record it makes moves from; this
 // MakeMove is told whether the mover is in check before the move, and must be told right.
 inline bool MakeMove(Move move, std::uint8_t ply, bool moverInCheck) {
-    if (Chess960.on) [[unlikely]]
-        return MakeMoveAt<true>(move, ply, moverInCheck);
-    return MakeMoveAt<false>(move, ply, moverInCheck);
+    return WithCastlingRule([&](auto shuffled) { return MakeMoveFor<shuffled>(move, ply, moverInCheck); });
 }
 
 // The key MakeMove would give record ply + 1, read off the Board before the move, so
 // that the table slot of a move still to be played can be fetched early.
 inline std::uint64_t KeyAfter(Move move, std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return KeyAfterAt<true>(move, ply);
-    return KeyAfterAt<false>(move, ply);
+    return WithCastlingRule([&](auto shuffled) { return KeyAfterFor<shuffled>(move, ply); });
 }
 
 // What perft's leaf judgement needs to judge the moves of record ply without looking
@@ -76,9 +66,7 @@ MoveGuard GuardMoves(std::uint8_t ply);
 // (Guarding the search's makes the same way measured no gain: its nodes make few moves.)
 // Perft picks its version once a node instead (position/tests).
 inline bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard) {
-    if (Chess960.on) [[unlikely]]
-        return IsLegalLeafMoveAt<true>(move, ply, guard);
-    return IsLegalLeafMoveAt<false>(move, ply, guard);
+    return WithCastlingRule([&](auto shuffled) { return IsLegalLeafMoveFor<shuffled>(move, ply, guard); });
 }
 
 // After a legal make of move at ply (full or quiescence): true when it checks the
@@ -86,9 +74,7 @@ inline bool IsLegalLeafMove(Move move, std::uint8_t ply, const MoveGuard& guard)
 // piece on the target and the line through the square left, so it relies on that king
 // not having been attacked before the move, as in every position reached by play.
 inline bool GivesCheck(Move move, std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return GivesCheckAt<true>(move, ply);
-    return GivesCheckAt<false>(move, ply);
+    return WithCastlingRule([&](auto shuffled) { return GivesCheckFor<shuffled>(move, ply); });
 }
 
 // What a move of record ply whose side is not in check would be, judged on the Board
@@ -112,9 +98,7 @@ void MakeNullMove(std::uint8_t ply);
 
 // Restores the Board after a make at ply; record ply must be unchanged since.
 inline void UnmakeMove(Move move, std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return UnmakeMoveAt<true>(move, ply);
-    UnmakeMoveAt<false>(move, ply);
+    return WithCastlingRule([&](auto shuffled) { return UnmakeMoveFor<shuffled>(move, ply); });
 }
 // Copies side, castling, epSquare, halfMoves, key, pawnKey, material, king and queen
 // squares and lastMove from record source to record target.

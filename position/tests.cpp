@@ -21,7 +21,7 @@ template <bool Shuffled>
     PositionState& pos = ThisPosition();
     const std::uint8_t next = std::uint8_t(ply + 1);
     CopyPlyState(ply, next);  // the capture list is generated for the same position one ply up
-    GenerateMovesAt<Shuffled>(ply);
+    GenerateMovesFor<Shuffled>(ply);
     GenerateCaptures(next);
     const std::int32_t captureCount = pos.plies[next].moveCount;
     std::int32_t tacticalCount = 0;
@@ -32,15 +32,15 @@ template <bool Shuffled>
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;  // legal or not, as the capture list holds it
-            if (IsLegalLeafMoveAt<Shuffled>(move, ply, guard)) ++PerftNodes;
+            if (IsLegalLeafMoveFor<Shuffled>(move, ply, guard)) ++PerftNodes;
         }
     } else {
         for (int slot = first; slot < last; ++slot) {
             const Move move = pos.moves.moves[slot];
             if (IsTactical(move)) ++tacticalCount;
-            if (!MakeMoveAt<Shuffled>(move, ply)) continue;
+            if (!MakeMoveFor<Shuffled>(move, ply)) continue;
             PerftFor<Shuffled>(std::uint8_t(depthLeft - 1), next);
-            UnmakeMoveAt<Shuffled>(move, ply);
+            UnmakeMoveFor<Shuffled>(move, ply);
         }
     }
     if (tacticalCount != captureCount) {
@@ -53,9 +53,7 @@ template <bool Shuffled>
 }  // namespace
 
 void Perft(std::uint8_t depthLeft, std::uint8_t ply) {
-    if (Chess960.on) [[unlikely]]
-        return PerftFor<true>(depthLeft, ply);
-    PerftFor<false>(depthLeft, ply);
+    return WithCastlingRule([&](auto shuffled) { return PerftFor<shuffled>(depthLeft, ply); });
 }
 
 void PerftTest(std::uint8_t depth, std::string_view fen) {

@@ -81,8 +81,8 @@ constexpr std::uint8_t ReduceMinDepth = 3;
 constexpr int ReduceAfterMoves = 3;
 constexpr std::uint8_t ReduceTwiceDepth = 8;
 
-std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
-                         bool nullAllowed, PvLine& line);
+std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                           bool nullAllowed, PvLine& line);
 
 // A helper's poll: it publishes its count for the search thread's reports and limits.
 [[gnu::cold]] bool PublishNodes(SearchThreadState& t) {
@@ -217,7 +217,7 @@ inline std::int32_t ClockDrawScore(std::uint8_t ply) { return IsCheckmated(ply) 
 
 namespace {
 
-std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
+std::int32_t QuiesceNode(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
     PositionState& pos = ThisPosition();
     const bool nullWindow = beta - alpha == 1;
 
@@ -270,7 +270,7 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
         }
 
         // 5.4 Search, unmake, stop, best and cut-off
-        const std::int32_t score = -QuiesceAt(-beta, -alpha, std::uint8_t(ply + 1));
+        const std::int32_t score = -QuiesceNode(-beta, -alpha, std::uint8_t(ply + 1));
         UnmakeMove(m, ply);
         if (Stopped()) return best;
         if (score > best) best = score;
@@ -286,7 +286,7 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
 }  // namespace
 
 std::int32_t Quiesce(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) {
-    return QuiesceAt(alpha, beta, ply);
+    return QuiesceNode(alpha, beta, ply);
 }
 
 namespace {
@@ -310,8 +310,9 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
 
     // 5.2 Reduced search with null moves off below
     local.words[0] = 0;
-    std::int32_t nullScore = -AlphaBetaAt(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
-                                          std::uint8_t(ply + 1), false, local);
+    std::int32_t nullScore =
+        -AlphaBetaNode(-beta, -beta + 1, std::uint8_t(std::max(depth - NullMoveReduction, 0)),
+                       std::uint8_t(ply + 1), false, local);
 
     // 5.3 Fail high, verified in thin endings
     if (nullScore >= beta) {
@@ -320,7 +321,7 @@ inline bool NullMoveCutsOff(PlyState& node, std::int32_t alpha, std::int32_t bet
         std::int32_t result = nullScore;
         if (verify) {
             local.words[0] = 0;
-            result = AlphaBetaAt(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
+            result = AlphaBetaNode(alpha, beta, std::uint8_t(depth - VerifyReduction), ply, false, local);
         }
         if (!verify || result >= beta) {
             node.hashBound = LowerBound;
@@ -343,8 +344,8 @@ inline Move DeepenForHashMove(std::int32_t alpha, std::int32_t beta, std::uint8_
                               bool nullAllowed, PvLine& local) {
     const std::uint8_t shallower = std::uint8_t(depth - DeepeningReduction);
     local.words[0] = 0;
-    const std::int32_t r = AlphaBetaAt(alpha, beta, shallower, ply, nullAllowed, local);
-    if (r <= alpha && !Stopped()) AlphaBetaAt(-Infinity, beta, shallower, ply, nullAllowed, local);
+    const std::int32_t r = AlphaBetaNode(alpha, beta, shallower, ply, nullAllowed, local);
+    if (r <= alpha && !Stopped()) AlphaBetaNode(-Infinity, beta, shallower, ply, nullAllowed, local);
     return local.words[0] != 0 ? Move(local.words[local.words[0]]) : NoMove;
 }
 
@@ -395,17 +396,17 @@ inline std::int32_t SearchMadeMove(std::int32_t alpha, std::int32_t beta, int ne
     local.words[0] = 0;
     std::int32_t score;
     if (fullWindowFirst) {
-        score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        score = -AlphaBetaNode(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
     } else {
-        score = -AlphaBetaAt(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+        score = -AlphaBetaNode(-alpha - 1, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
         if (score > alpha) {
             local.words[0] = 0;
-            score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
+            score = -AlphaBetaNode(-beta, -alpha, std::uint8_t(newDepth), child, nullAllowed, local);
         }
     }
     if (reduced && score > alpha) {
         local.words[0] = 0;
-        score = -AlphaBetaAt(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
+        score = -AlphaBetaNode(-beta, -alpha, std::uint8_t(newDepth + 1), child, nullAllowed, local);
     }
     return score;
 }
@@ -425,12 +426,12 @@ inline void TeachOrdering(Move bestMove, bool cutOff, std::uint8_t ply, int firs
 
 namespace {
 
-std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
-                         bool nullAllowed, PvLine& line) {
+std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
+                           bool nullAllowed, PvLine& line) {
     // 1. Horizon: the quiescence search, unless the clock has drawn the position already
     if (depth == 0) {
         if (nullAllowed && ThisPosition().plies[ply].halfMoves >= FiftyMoveClock) return ClockDrawScore(ply);
-        return QuiesceAt(alpha, beta, ply);
+        return QuiesceNode(alpha, beta, ply);
     }
 
     // 2. Node poll
@@ -593,7 +594,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
 
 std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::uint8_t depth, std::uint8_t ply,
                        bool nullAllowed, PvLine& line) {
-    return AlphaBetaAt(alpha, beta, depth, ply, nullAllowed, line);
+    return AlphaBetaNode(alpha, beta, depth, ply, nullAllowed, line);
 }
 
 int PrepareRootList(std::mt19937& generator) {
