@@ -236,6 +236,19 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
                                .mateThreat = state.mateThreat});
 }
 
+void StorePvEntry(std::uint8_t ply, std::uint8_t depth, std::int32_t score, Move move) {
+    const std::uint64_t key = ThisPosition().plies[ply].key;
+    WriteEntry(TranspositionTable[MainSlot(key)], EntryData{.key = key,
+                                                            .depth = depth,
+                                                            .age = SearchGeneration,
+                                                            .score = score,
+                                                            .move = move,
+                                                            .bound = ExactBound,
+                                                            .mateThreat = false});
+}
+
+void ReplaceDeeperFrom(const PositionState* position) { StoresOverDeeper = position; }
+
 void ProbeEntry(std::uint8_t ply) {
     PlyState& state = ThisPosition().plies[ply];
     const EntryData slot = ReadEntry(TranspositionTable[MainSlot(state.key)]);

@@ -176,7 +176,7 @@ void WritePawnEntry(PawnEntry& slot, const PawnData& data);
 
 // The position block of the thread whose results replace deeper entries of this search
 // for the same positions: the search thread's while helpers search, none otherwise.
-// Set by the search thread while no helper searches.
+// Written by ReplaceDeeperFrom only.
 extern const PositionState* StoresOverDeeper;
 
 // Stores the search result of PlyStack[ply] with its hashBound and mateThreat, unless
@@ -186,3 +186,10 @@ void StoreEntry(std::uint8_t depth, std::uint8_t ply, std::int32_t score, Move m
 // Fills hashMove, hashBound, hashScore, hashDepth and mateThreat of PlyStack[ply];
 // a miss clears hashMove, hashBound and mateThreat only.
 void ProbeEntry(std::uint8_t ply);
+// Writes move of PlyStack[ply] as an exact entry of depth and score, whatever the slot
+// holds: the principal variation a search has found. Claims no threat.
+void StorePvEntry(std::uint8_t ply, std::uint8_t depth, std::int32_t score, Move move);
+// The store rule of a threaded search: from now on the results found on position (the
+// search thread's) replace deeper entries of this search for the same positions;
+// nullptr ends it. Called by the search thread while no helper searches.
+void ReplaceDeeperFrom(const PositionState* position);

@@ -116,7 +116,7 @@ void StartHelpers() {
         HelperStates[i]->sharedNodes.store(0, std::memory_order_relaxed);
     }
     ActiveHelpers.store(StartedHelpers, std::memory_order_relaxed);
-    StoresOverDeeper = &ThisPosition();
+    ReplaceDeeperFrom(&ThisPosition());
     Searching = StartedHelpers;
     ++SearchNumber;
     Called.notify_all();

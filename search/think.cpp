@@ -43,14 +43,7 @@ void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
     for (int k = n; k >= 1; --k) {
         const std::uint8_t p = std::uint8_t(n - k);
         const Move m = Move(line.words[k]);
-        // A principal-variation entry claims no threat.
-        WriteEntry(TranspositionTable[MainSlot(PlyStack[p].key)], EntryData{.key = PlyStack[p].key,
-                                                                            .depth = depth,
-                                                                            .age = SearchGeneration,
-                                                                            .score = score,
-                                                                            .move = m,
-                                                                            .bound = ExactBound,
-                                                                            .mateThreat = false});
+        StorePvEntry(p, depth, score, m);
         if (depth > 0) --depth;
         score = -score;
         MakeMove(m, p);
@@ -63,7 +56,7 @@ void BeginSearch() {
     ++SearchGeneration;
     ComputeTimeBudget(Pondering());
     ThisThread().nodes = 0;
-    StoresOverDeeper = nullptr;
+    ReplaceDeeperFrom(nullptr);
     ActiveHelpers.store(0, std::memory_order_relaxed);
     LastNps = 0;
     MateWhilePondering = false;

@@ -15,12 +15,12 @@ protected:
     // Stores at record 1 as if its search found key's position with this result.
     static void Store(std::uint64_t key, std::uint8_t depth, std::int32_t score, Move move = 0x1234,
                       std::uint8_t bound = ExactBound, bool mateThreat = false, bool overSamePosition = false) {
-        StoresOverDeeper = overSamePosition ? &ThisPosition() : nullptr;
+        ReplaceDeeperFrom(overSamePosition ? &ThisPosition() : nullptr);
         PlyStack[1].key = key;
         PlyStack[1].hashBound = bound;
         PlyStack[1].mateThreat = mateThreat;
         StoreEntry(depth, 1, score, move);
-        StoresOverDeeper = nullptr;
+        ReplaceDeeperFrom(nullptr);
     }
     static EntryData SlotOf(std::uint64_t key) { return ReadEntry(TranspositionTable[MainSlot(key)]); }
     // Probes key's position at record 2, whose hash fields start out stale.
