@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <thread>
 
 #include "base/console.h"
@@ -58,6 +57,19 @@ std::uint64_t CeilingQuotientOfPower(int exponent, std::uint32_t divisor) {
     return quotient + (remainder != 0 ? 1 : 0);
 }
 
+// One clearing thread's share of a table.
+struct ClearShare {
+    char* start;
+    std::size_t bytes;  // of the whole table
+    std::size_t share;  // bytes of each share, the last one shorter
+    unsigned index;
+};
+void WriteShare(void* what) {
+    const ClearShare& c = *static_cast<const ClearShare*>(what);
+    const std::size_t first = std::size_t(c.index) * c.share;
+    if (first < c.bytes) std::memset(c.start + first, 0, std::min(c.share, c.bytes - first));
+}
+
 // Writes zero over every byte of the table. Fresh memory that already reads as zero is
 // written too: the system supplies its pages now, not when a search first stores there.
 // A thread that cannot be started leaves its share to the calling thread.
@@ -67,21 +79,16 @@ void WriteZeros(void* table, std::size_t bytes) {
     const unsigned threads = ClearThreadCount(bytes);
     const std::size_t share =
         (bytes / threads + ClearShareAlignment - 1) / ClearShareAlignment * ClearShareAlignment;
-    auto writeShare = [start, bytes, share](unsigned index) {
-        const std::size_t first = std::size_t(index) * share;
-        if (first < bytes) std::memset(start + first, 0, std::min(share, bytes - first));
-    };
-    std::thread helpers[MaxClearThreads];
+    ClearShare shares[MaxClearThreads];
+    ThreadId helpers[MaxClearThreads] = {};
+    for (unsigned index = 0; index < threads; ++index) shares[index] = ClearShare{start, bytes, share, index};
     for (unsigned index = 1; index < threads; ++index) {
-        try {
-            helpers[index] = std::thread(writeShare, index);
-        } catch (const std::system_error&) {
-            writeShare(index);
-        }
+        helpers[index] = StartThread(WriteShare, &shares[index], nullptr);
+        if (helpers[index] == 0) WriteShare(&shares[index]);
     }
-    writeShare(0);
-    for (std::thread& helper : helpers)
-        if (helper.joinable()) helper.join();
+    WriteShare(&shares[0]);
+    for (const ThreadId helper : helpers)
+        if (helper != 0) WaitForThread(helper);
 }
 
 }  // namespace

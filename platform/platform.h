@@ -92,24 +92,6 @@ extern thread_local constinit void* ThreadBlockPointer;
 inline void* ThreadBlock() { return ThreadBlockPointer; }
 #endif
 
-// What a started thread runs, handed to it from the free store: its block is set (none for
-// a thread that does not search), then its entry runs; the record is freed first.
-struct ThreadStart {
-    void (*entry)();
-    void (*entryWithArgument)(void*);
-    void* argument;
-    void* block;
-};
-inline void RunThreadStart(void* start) {
-    const ThreadStart call = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    SetThreadBlock(call.block);
-    if (call.entry != nullptr)
-        call.entry();
-    else
-        call.entryWithArgument(call.argument);
-}
-
 // The command loop's pause after reading a line while a search thread still runs.
 void PauseWhileSearching();
 
@@ -119,11 +101,6 @@ void PauseWhileSearching();
 // most probes. Give it back with FreeTableMemory.
 void* AllocateTableMemory(std::size_t count, std::size_t size);
 void FreeTableMemory(void* memory);
-
-// The system's refusals on demand, for the tests of what the engine does when it is told
-// no: while refused, AllocateTableMemory returns nullptr and StartThread returns 0.
-void RefuseTableMemory(bool refuse);
-void RefuseThreadStart(bool refuse);
 
 // Sleeps for about ms milliseconds.
 void SleepMs(int ms);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 
 void PlatformInit() {
     // A controller that goes away must not kill us mid-line: writes then fail and the

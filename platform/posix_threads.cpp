@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 std::int64_t ClockMicros() {
     using namespace std::chrono;
@@ -15,44 +16,27 @@ std::int64_t ClockMicros() {
 }
 
 namespace {
-bool ThreadStartRefused = false;  // RefuseThreadStart
-
 void* StartedThread(void* start) {
     RunThreadStart(start);
     return nullptr;
 }
+}  // namespace
 
-ThreadId Start(const ThreadStart& start) {
-    if (ThreadStartRefused) return 0;
-    auto* copy = new ThreadStart(start);
+ThreadId StartSystemThread(ThreadStart* start) {
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, StartedThread, copy) != 0) {
-        delete copy;
-        return 0;
-    }
+    if (pthread_create(&thread, nullptr, StartedThread, start) != 0) return 0;
     return ThreadId(thread);
 }
-}  // namespace
 
 thread_local constinit void* ThreadBlockPointer = nullptr;
 
 void SetThreadBlock(void* block) { ThreadBlockPointer = block; }
-
-ThreadId StartThread(void (*entry)()) { return Start(ThreadStart{entry, nullptr, nullptr, nullptr}); }
-
-ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
-
-ThreadId StartThread(void (*entry)(void*), void* argument, void* block) {
-    return Start(ThreadStart{nullptr, entry, argument, block});
-}
 
 bool ThreadHasEnded(ThreadId thread) { return pthread_tryjoin_np(pthread_t(thread), nullptr) == 0; }
 
 void WaitForThread(ThreadId thread) { pthread_join(pthread_t(thread), nullptr); }
 
 void PauseWhileSearching() {}
-
-void RefuseThreadStart(bool refuse) { ThreadStartRefused = refuse; }
 
 void SleepMs(int ms) {
     timespec pause{ms / 1000, long(ms % 1000) * 1000000L};

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/testhooks.h"
+#include "platform/threads.h"
 
 namespace {
 // The handle reply lines go to, obtained once by PlatformInit; WriteRawLine asks for
@@ -132,23 +134,11 @@ char DecimalSeparator() {
 }
 
 namespace {
-bool ThreadStartRefused = false;  // RefuseThreadStart
 bool TableMemoryRefused = false;  // RefuseTableMemory
 
 DWORD WINAPI StartedThread(LPVOID start) {
     RunThreadStart(start);
     return 0;
-}
-
-ThreadId Start(const ThreadStart& start) {
-    if (ThreadStartRefused) return 0;
-    auto* copy = new ThreadStart(start);
-    const HANDLE thread = CreateThread(nullptr, 0, StartedThread, copy, 0, nullptr);
-    if (thread == nullptr) {
-        delete copy;
-        return 0;
-    }
-    return ThreadId(thread);
 }
 
 // The environment block holds slots 0 to 63 itself; the block takes the last of them.
@@ -180,12 +170,8 @@ void SetThreadBlock(void* block) {
     TlsSetValue(BlockSlot, block);
 }
 
-ThreadId StartThread(void (*entry)()) { return Start(ThreadStart{entry, nullptr, nullptr, nullptr}); }
-
-ThreadId StartThread(void (*entry)(), void* block) { return Start(ThreadStart{entry, nullptr, nullptr, block}); }
-
-ThreadId StartThread(void (*entry)(void*), void* argument, void* block) {
-    return Start(ThreadStart{nullptr, entry, argument, block});
+ThreadId StartSystemThread(ThreadStart* start) {
+    return ThreadId(CreateThread(nullptr, 0, StartedThread, start, 0, nullptr));
 }
 
 bool ThreadHasEnded(ThreadId thread) {
@@ -213,8 +199,6 @@ void* AllocateTableMemory(std::size_t count, std::size_t size) {
 void FreeTableMemory(void* memory) { std::free(memory); }
 
 void RefuseTableMemory(bool refuse) { TableMemoryRefused = refuse; }
-
-void RefuseThreadStart(bool refuse) { ThreadStartRefused = refuse; }
 
 void SleepMs(int ms) { Sleep(ms < 0 ? 0 : DWORD(ms)); }
 

@@ -8,6 +8,7 @@
 
 #include "frontend/commands.h"
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 #include "search/control.h"
 #include "search/think.h"
 #include "search/threadstate.h"

@@ -10,6 +10,7 @@
 
 #include "base/words.h"
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 #include "position/fen.h"
 #include "search/control.h"
 #include "search/helpers.h"

@@ -17,6 +17,7 @@
 #include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 #include "position/attack.h"
 #include "position/fen.h"
 #include "position/genmoves.h"

@@ -8,6 +8,7 @@
 #include "frontend/commands.h"
 #include "hash/hash.h"
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 #include "position_fixture.h"
 
 namespace {
