@@ -129,6 +129,15 @@ void HalveIfFullAndRate(int index) {
     t.historyRatios[index] = ComputeHistoryRatio(t, index);
 }
 
+// Puts the sentinel after ply's last move and returns the bands its moves are scored in,
+// quiet ones by ratios.
+inline MoveBands SetUpBands(std::uint8_t ply, const std::int32_t* ratios) {
+    PositionState& pos = ThisPosition();
+    const SearchThreadState& t = ThisThread();
+    pos.moves.orderScore[FirstSlot(ply) + pos.plies[ply].moveCount] = SentinelScore;
+    return MoveBands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
+}
+
 }  // namespace
 
 void OrderMoves(std::uint8_t ply) {
@@ -136,8 +145,7 @@ void OrderMoves(std::uint8_t ply) {
     SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = pos.plies[ply].moveCount;
-    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
-    pos.moves.orderScore[first + count] = SentinelScore;
+    const MoveBands bands = SetUpBands(ply, t.historyRatios);
     // keys[i] = score << OffsetBits | (OffsetMask - i): unique, and in descending key
     // order exactly the stable order by score, so any sort of the keys gives it.
     std::uint32_t keys[SlotsPerPly + 1];
@@ -152,8 +160,7 @@ void ScoreMoves(std::uint8_t ply) {
     SearchThreadState& t = ThisThread();
     const int first = FirstSlot(ply);
     const int count = pos.plies[ply].moveCount;
-    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], t.historyRatios};
-    pos.moves.orderScore[first + count] = SentinelScore;
+    const MoveBands bands = SetUpBands(ply, t.historyRatios);
     // Until picked, a slot's orderScore holds the key of a move not yet placed.
     PackKeys(pos.moves.moves + first, count, bands,
              reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + first));
@@ -177,8 +184,7 @@ void ScoreQuietMoves(std::uint8_t ply, int from, int frame) {
     const int end = first + pos.plies[ply].moveCount;
     const std::int32_t* const ratios =
         t.frameCopyOf[frame] < 0 ? t.historyRatios : t.frameCopies[t.frameCopyOf[frame]];
-    const MoveBands bands{pos.plies[ply].hashMove, t.killers[ply][0], t.killers[ply][1], ratios};
-    pos.moves.orderScore[end] = SentinelScore;
+    const MoveBands bands = SetUpBands(ply, ratios);
     auto* const keys = reinterpret_cast<std::uint32_t*>(pos.moves.orderScore + from);
     PackKeys(pos.moves.moves + from, end - from, bands, keys, from - first);
     t.listOrdered[ply] = false;
