@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "position/board.h"
+#include "position/move.h"
 
 // The units of one side that the endgame rules weigh: kings are not counted, and of the
 // queens only the tracked one (queenSquare), so a promoted second queen is not.

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "position/board.h"
 #include "position/sides.h"  // Relative, RelativeRank: the tables are read through the rank mirror
+#include "position/square.h"
 
 // Square geometry, filled once by InitSquareTables at start-up, read-only afterwards.
 extern std::uint8_t FileOf[128];         // 0 = file a

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "position/board.h"
+#include "position/move.h"
 
 // The start position: loaded at start-up, by UCINEWGAME and by POSITION STARTPOS.
 inline constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";

@@ -3,6 +3,7 @@
 
 #include "position/attack.h"
 #include "position/castling.h"
+#include "position/piecescan.h"
 #include "position/sides.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "position/keys.h"
 
 #include "base/random.h"
+#include "position/board.h"
 
 std::uint64_t PieceKeys[13][128];
 std::uint64_t CastleKeys[5];

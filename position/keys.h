@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "position/board.h"
+#include "position/square.h"
 
 // Key tables: filled once by InitKeys at start-up (bench re-draws them), read-only otherwise.
 extern std::uint64_t PieceKeys[13][128];  // [PieceIndex 1..12][square]; row 0 unused

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "position/board.h"
+#include "position/move.h"
 #include "search/limits.h"
 #include "search/score.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/words.h"
-#include "position/board.h"
+#include "position/move.h"
 #include "search/score.h"
 
 // Every move of an info line is written as bestmove writes it, a promotion with its letter.

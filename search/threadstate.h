@@ -1,8 +1,10 @@
 // search/threadstate.h: what each search thread has of its own, in one block per thread.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "position/board.h"
@@ -55,6 +57,9 @@ struct SearchThreadState {
     // program's generator).
     std::mt19937 random;
 };
+
+// ThisPosition reads a thread's block as its position, so the block begins with it.
+static_assert(std::is_standard_layout_v<SearchThreadState> && offsetof(SearchThreadState, position) == 0);
 
 // The command loop's block, also the search thread's, which works on the loop's position
 // while the loop waits; and the helpers' blocks, [1..] as their numbers, taken from the

@@ -1,5 +1,5 @@
-// position/board.cpp: the move texts.
-#include "position/board.h"
+// position/move.cpp: the move texts.
+#include "position/move.h"
 
 int MoveText(Move m, char out[6]) {
     const char* from = SquareNames[FromOf(m) & 0x7F];
