@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "search/control.h"
 #include "search/nodes.h"
+#include "search/root.h"
 #include "search/sortmoves.h"
 #include "search/threadstate.h"
 

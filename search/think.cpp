@@ -18,6 +18,7 @@
 #include "search/limits.h"
 #include "search/nodes.h"
 #include "search/report.h"
+#include "search/root.h"
 #include "search/sortmoves.h"
 #include "search/threadstate.h"
 #include "search/timeman.h"

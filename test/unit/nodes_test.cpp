@@ -25,6 +25,7 @@
 #include "search/control.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/root.h"
 #include "search/sortmoves.h"
 #include "search/think.h"
 #include "search/timeman.h"
