@@ -25,7 +25,7 @@ void SetChess960(bool on) { Chess960Option = on; }
 
 // clang-format off
 const OptionRow OptionTable[] = {
-    {.name = "Hash", .type = OptionType::Spin, .byDefault = 32, .min = SmallestHashMb, .max = LargestHashMb,
+    {.name = "Hash", .type = OptionType::Spin, .byDefault = DefaultHashMb, .min = SmallestHashMb, .max = LargestHashMb,
      .stopsSearch = true, .sizedUp = true, .unit = " MB", .kept = "; the tables stay as they are",
      .notNumber = "is not a whole number", .trySpin = ResizeTables,
      .failedBefore = "setoption: tables of Hash ", .failedAfter = " MB cannot be allocated; the previous tables stay"},
@@ -122,6 +122,22 @@ void SetCheck(const OptionRow& row, const std::string& word) {
 }
 
 }  // namespace
+
+const OptionRow* SetDefaultOptions() {
+    for (const OptionRow& row : OptionTable) {
+        switch (row.type) {
+            case OptionType::Spin:
+                if (row.trySpin == nullptr)
+                    row.setSpin(row.byDefault);
+                else if (!row.trySpin(row.byDefault))
+                    return &row;
+                break;
+            case OptionType::Check: row.setCheck(row.byDefault != 0); break;
+            case OptionType::Button: break;
+        }
+    }
+    return nullptr;
+}
 
 void WriteOptionLines() {
     for (const OptionRow& row : OptionTable) WriteLine(OptionLine(row));

@@ -37,6 +37,9 @@ struct OptionRow {
 extern const OptionRow OptionTable[];
 extern const int OptionCount;
 
+// Start-up: each option's default through its owner's setter, in the table's order; the
+// row whose setter could not take it (the Hash tables' memory), or nullptr.
+const OptionRow* SetDefaultOptions();
 // UCI: one "option name ..." line per row, in order.
 void WriteOptionLines();
 // SETOPTION: words is the single-spaced text after the command word, "name <option>

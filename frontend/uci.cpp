@@ -33,10 +33,9 @@ bool StartUp() {
     SeedRandom(ClockSeed());  // keys, and the root shuffle, differ from run to run
     InitSquareTables();
     InitKeys();
-    HashSizeMb = 32;
-    PonderOption = true;
-    if (!AllocateTables()) {
-        Diagnose("the hash tables of 32 MB cannot be allocated; the engine cannot start");
+    if (const OptionRow* refused = SetDefaultOptions()) {
+        Diagnose("the hash tables of " + std::to_string(refused->byDefault) +
+                 " MB cannot be allocated; the engine cannot start");
         return false;
     }
     WriteUnflushedLine(Banner);

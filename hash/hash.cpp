@@ -14,7 +14,8 @@
 
 TableEntry* TranspositionTable = nullptr;
 PawnEntry* PawnTable = nullptr;
-std::int32_t HashSizeMb = 32;
+std::int32_t HashOptionMb = 0;  // set at start-up by the option's default
+std::int32_t MainTableMb = 0;
 std::int32_t PawnTableMb = 0;
 std::int64_t MainEntryCount = 0;
 std::int32_t PawnEntryCount = 0;
@@ -135,12 +136,11 @@ void PrepareSlotRules() {
 
 bool AllocateTables() {
     TableSizes sizes;
-    if (!SizeTables(HashSizeMb, sizes)) return false;
+    if (!SizeTables(HashOptionMb, sizes)) return false;
     if (TranspositionTable != nullptr && PawnTable != nullptr && sizes.mainCount == MainEntryCount &&
         sizes.pawnCount == PawnEntryCount) {
         // Tables of these sizes already: emptied, they are what new ones would be, and
         // the largest options need not fit twice.
-        HashSizeMb = sizes.mainMb;
         ClearTables();
         return true;
     }
@@ -158,7 +158,7 @@ bool AllocateTables() {
     TranspositionTable = main;
     PawnTable = pawns;
     PawnTableMb = sizes.pawnMb;
-    HashSizeMb = sizes.mainMb;
+    MainTableMb = sizes.mainMb;
     MainEntryCount = sizes.mainCount;
     PawnEntryCount = sizes.pawnCount;
     PrepareSlotRules();
@@ -167,10 +167,10 @@ bool AllocateTables() {
 }
 
 bool ResizeTables(std::int32_t optionMb) {
-    const std::int32_t previousMb = HashSizeMb;
-    HashSizeMb = optionMb;
+    const std::int32_t previousMb = HashOptionMb;
+    HashOptionMb = optionMb;
     if (AllocateTables()) return true;
-    HashSizeMb = previousMb;
+    HashOptionMb = previousMb;
     return false;
 }
 

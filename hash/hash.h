@@ -51,7 +51,8 @@ static_assert(sizeof(PawnEntry) == 12, "the Hash option counts 12 bytes a pawn e
 // Tables: the only heap memory of the engine, allocated by AllocateTables alone.
 extern TableEntry* TranspositionTable;  // MainEntryCount slots
 extern PawnEntry* PawnTable;            // PawnEntryCount slots
-extern std::int32_t HashSizeMb;         // the Hash option (MB); after sizing, the main table's share
+extern std::int32_t HashOptionMb;       // the Hash option (MB), which the tables are sized from
+extern std::int32_t MainTableMb;        // the main table's share of it (MB)
 extern std::int32_t PawnTableMb;        // the pawn table's share (MB)
 extern std::int64_t MainEntryCount;     // beyond 2^31 only for the largest options; below 2^32
 extern std::int32_t PawnEntryCount;
@@ -116,6 +117,7 @@ void PrepareSlotRules();
 
 // The Hash option's range (MB): smaller values are sized as the smallest; larger ones are
 // refused. A 32-bit program keeps its tables within the 4 GB it can address.
+constexpr std::int32_t DefaultHashMb = 32;  // the Hash option's default, and bench's tables
 constexpr std::int32_t SmallestHashMb = 4;
 constexpr std::int32_t LargestHashMb = sizeof(void*) == 8 ? 65536 : 2048;
 
@@ -132,15 +134,14 @@ bool SizeTables(std::int32_t optionMb, TableSizes& sizes);
 // default size, more for a large one on a machine with several processors.
 unsigned ClearThreadCount(std::size_t bytes);
 
-// Sizes both tables from HashSizeMb (below 4 sized as 4), allocates them empty and sets
-// SearchGeneration = 0; HashSizeMb becomes the main table's share, so HashSizeMb +
-// PawnTableMb is the option's size. Every byte is written before it returns, so that no
-// search meets memory the system has yet to supply; tables already of these sizes are
-// emptied and kept. When SizeTables refuses or the memory cannot be had, nothing changes
-// (the previous tables stay) and false is returned.
+// Sizes both tables from HashOptionMb (below 4 sized as 4), allocates them empty and sets
+// SearchGeneration = 0, MainTableMb and PawnTableMb, whose sum is the size taken. Every byte is written before it
+// returns, so that no search meets memory the system has yet to supply; tables already of these sizes are emptied
+// and kept. When SizeTables refuses or the memory cannot be had, nothing changes (the previous tables stay) and
+// false is returned.
 bool AllocateTables();
 // AllocateTables for a Hash option of optionMb megabytes: the Hash option's setter. When
-// the tables cannot be had, HashSizeMb is restored and the previous tables stay in use: false.
+// the tables cannot be had, HashOptionMb is restored and the previous tables stay in use: false.
 bool ResizeTables(std::int32_t optionMb);
 // Empties every slot of both tables, writing every byte (a large table on several
 // threads); SearchGeneration = 0. Clear Hash, UCINEWGAME.

@@ -32,15 +32,15 @@ constexpr BenchPosition BenchPositions[] = {
 // Keys and root shuffle are drawn from this seed before every position, so that each
 // search is the same on every run and build whatever came before it.
 constexpr std::uint32_t BenchSeed = 20241222;
-// Every position starts from empty tables of the Hash option's default size (MB).
-constexpr std::int32_t BenchHashMb = 32;
 
 }  // namespace
 
 void BenchCommand() {
-    const std::int32_t optionMb = HashSizeMb + PawnTableMb;  // the Hash option's size
-    if (!ResizeTables(BenchHashMb))
-        Diagnose("bench: tables of 32 MB cannot be allocated; the count below is not comparable");
+    // Every position starts from empty tables of the Hash option's default size.
+    const std::int32_t optionMb = HashOptionMb;
+    if (!ResizeTables(DefaultHashMb))
+        Diagnose("bench: tables of " + std::to_string(DefaultHashMb) +
+                 " MB cannot be allocated; the count below is not comparable");
 
     std::int64_t nodes = 0;
     std::int64_t micros = 0;  // of the searches alone, not of emptying 32 MB for each

@@ -79,7 +79,8 @@ std::int32_t SearchRoot(std::uint8_t depth, std::uint8_t ply, PvLine& line) {
         if (PromotionOf(m) != NoPiece) ++newDepth;
         if (InCheckAfterMove(m, ply)) ++newDepth;
 
-        const std::int32_t score = SearchChild(best, Infinity, newDepth, std::uint8_t(ply + 1), legalCount == 1, local);
+        const std::int32_t score =
+            SearchChild(best, Infinity, newDepth, std::uint8_t(ply + 1), legalCount == 1, local);
         UnmakeMove(m, ply);
 
         if (Stopped()) return best;

@@ -54,7 +54,7 @@ void FuzzStartUp() {
     SeedRandom(1);
     InitSquareTables();
     InitKeys();
-    HashSizeMb = 4;
+    HashOptionMb = 4;
     PonderOption = true;
     AllocateTables();
     LoadFen(StartFen);

@@ -51,7 +51,7 @@ TEST(SlowBench, SameTotalWhateverCameBeforeAndLeavesANewGame) {
     InitSquareTables();
     SeedRandom(7);
     InitKeys();
-    HashSizeMb = 8;
+    HashOptionMb = 8;
     ASSERT_TRUE(AllocateTables());
     const std::int32_t mainCount = MainEntryCount, pawnCount = PawnEntryCount;
     ASSERT_TRUE(LoadFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
@@ -59,7 +59,7 @@ TEST(SlowBench, SameTotalWhateverCameBeforeAndLeavesANewGame) {
     ASSERT_FALSE(first.total.empty()) << first.lastLines;
 
     // The option's tables again, emptied, with the start position and no history.
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 8);
+    EXPECT_EQ(MainTableMb + PawnTableMb, 8);
     EXPECT_EQ(MainEntryCount, mainCount);
     EXPECT_EQ(PawnEntryCount, pawnCount);
     EXPECT_EQ(SearchGeneration, 0);
@@ -74,10 +74,10 @@ TEST(SlowBench, SameTotalWhateverCameBeforeAndLeavesANewGame) {
 
     SeedRandom(99);
     InitKeys();
-    HashSizeMb = 4;
+    HashOptionMb = 4;
     ASSERT_TRUE(AllocateTables());
     ASSERT_TRUE(LoadFen("8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1"));
     const BenchRun second = RunBench();
     EXPECT_EQ(second.total, first.total);
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 4);
+    EXPECT_EQ(MainTableMb + PawnTableMb, 4);
 }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         InitSquareTables();
         FreshPosition::SetUp();
-        HashSizeMb = 4;
+        HashOptionMb = 4;
         ASSERT_TRUE(AllocateTables());
         ClearTables();
     }

@@ -25,11 +25,11 @@ class Sizing : public ::testing::TestWithParam<SizingCase> {};
 
 TEST_P(Sizing, SplitsTheOptionBetweenTheTables) {
     const SizingCase& c = GetParam();
-    HashSizeMb = c.option;
+    HashOptionMb = c.option;
     SearchGeneration = 9;  // a fresh allocation starts the generations again
     ASSERT_TRUE(AllocateTables());
     EXPECT_EQ(PawnTableMb, c.pawnMb);
-    EXPECT_EQ(HashSizeMb, c.mainMb);
+    EXPECT_EQ(MainTableMb, c.mainMb);
     EXPECT_EQ(MainEntryCount, c.mainCount);
     EXPECT_EQ(PawnEntryCount, c.pawnCount);
     EXPECT_EQ(SearchGeneration, 0);
@@ -458,7 +458,7 @@ TEST(HashClear, ASmallTableIsWrittenByOneThreadALargeOneBySeveral) {
 // the sizes the tables already have, which keeps them.
 TEST(HashClear, EveryByteOfBothTablesIsZeroAfterwards) {
     for (const std::int32_t option : {4, 300}) {
-        HashSizeMb = option;
+        HashOptionMb = option;
         ASSERT_TRUE(AllocateTables());
         ASSERT_TRUE(EveryByteIsZero(TranspositionTable, MainTableBytes())) << option;
         ASSERT_TRUE(EveryByteIsZero(PawnTable, PawnTableBytes())) << option;
@@ -468,10 +468,10 @@ TEST(HashClear, EveryByteOfBothTablesIsZeroAfterwards) {
             SearchGeneration = 12;
             const TableEntry* before = TranspositionTable;
             if (reallocate) {
-                HashSizeMb = option;
+                HashOptionMb = option;
                 ASSERT_TRUE(AllocateTables());
                 EXPECT_EQ(TranspositionTable, before) << option;
-                EXPECT_EQ(HashSizeMb + PawnTableMb, option);
+                EXPECT_EQ(MainTableMb + PawnTableMb, option);
             } else {
                 ClearTables();
             }
@@ -480,7 +480,7 @@ TEST(HashClear, EveryByteOfBothTablesIsZeroAfterwards) {
             EXPECT_TRUE(EveryByteIsZero(PawnTable, PawnTableBytes())) << option << " " << reallocate;
         }
     }
-    HashSizeMb = 4;
+    HashOptionMb = 4;
     ASSERT_TRUE(AllocateTables());
 }
 

@@ -173,7 +173,7 @@ TEST_F(OptionTables, HashOptionResizesAndBadValuesChangeNothing) {
                          Case{"value 1", 131072, false}, Case{"value -3", 131072, false},
                          Case{"value abc", 0, true}, Case{"value ", 0, true}, Case{"value 6.5", 0, true},
                          Case{"", 0, true}, Case{"value 99999999999", 0, true}, Case{"value 2000000", 0, true}}) {
-        HashSizeMb = 32;
+        HashOptionMb = 32;
         ASSERT_TRUE(AllocateTables());
         Store(Key, 3, 7);
         const TableEntry* before = TranspositionTable;
@@ -187,7 +187,7 @@ TEST_F(OptionTables, HashOptionResizesAndBadValuesChangeNothing) {
         if (c.mainCount == 0) {
             EXPECT_EQ(TranspositionTable, before) << c.rest;
             EXPECT_EQ(MainEntryCount, 1310720) << c.rest;
-            EXPECT_EQ(HashSizeMb + PawnTableMb, 32) << c.rest;
+            EXPECT_EQ(MainTableMb + PawnTableMb, 32) << c.rest;
             EXPECT_EQ(SlotOf(Key).key, Key) << c.rest;
         } else {
             EXPECT_EQ(MainEntryCount, c.mainCount) << c.rest;
@@ -197,7 +197,7 @@ TEST_F(OptionTables, HashOptionResizesAndBadValuesChangeNothing) {
 }
 
 TEST_F(OptionTables, HashAboveTheLargestIsRefusedAndTheTablesStay) {
-    HashSizeMb = 16;
+    HashOptionMb = 16;
     ASSERT_TRUE(AllocateTables());
     Store(Key, 3, 7);
     const TableEntry* before = TranspositionTable;
@@ -210,17 +210,17 @@ TEST_F(OptionTables, HashAboveTheLargestIsRefusedAndTheTablesStay) {
         EXPECT_EQ(diagnostic, "kovrant: setoption: Hash value '" + value + "' is refused; it takes at most " +
                                   largest + " MB; the tables stay as they are\n");
         EXPECT_EQ(TranspositionTable, before) << value;
-        EXPECT_EQ(HashSizeMb + PawnTableMb, 16) << value;
+        EXPECT_EQ(MainTableMb + PawnTableMb, 16) << value;
         EXPECT_EQ(MainEntryCount, 655360) << value;
         EXPECT_EQ(SlotOf(Key).key, Key) << value;  // not even emptied
     }
     EXPECT_FALSE(ResizeTables(LargestHashMb + 1));
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
+    EXPECT_EQ(MainTableMb + PawnTableMb, 16);
     EXPECT_EQ(TranspositionTable, before);
 }
 
 TEST_F(OptionTables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
-    HashSizeMb = 32;
+    HashOptionMb = 32;
     ASSERT_TRUE(AllocateTables());
     Store(Key, 3, 7);
     const TableEntry* before = TranspositionTable;
@@ -236,11 +236,11 @@ TEST_F(OptionTables, HashSizeThatCannotBeHadKeepsTheTablesInUse) {
     EXPECT_FALSE(resized);
     EXPECT_EQ(TranspositionTable, before);
     EXPECT_EQ(PawnTable, pawnsBefore);
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 32);
+    EXPECT_EQ(MainTableMb + PawnTableMb, 32);
     EXPECT_EQ(MainEntryCount, 1310720);
     EXPECT_EQ(SlotOf(Key).key, Key);  // still searched with what it had learned
     EXPECT_TRUE(ResizeTables(16));    // granted again, the tables follow the option
-    EXPECT_EQ(HashSizeMb + PawnTableMb, 16);
+    EXPECT_EQ(MainTableMb + PawnTableMb, 16);
 }
 
 }  // namespace

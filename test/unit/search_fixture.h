@@ -24,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         InitSquareTables();
         InitKeys();
-        HashSizeMb = 4;
+        HashOptionMb = 4;
         AllocateTables();
     }
 

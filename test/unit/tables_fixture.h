@@ -9,7 +9,7 @@ class Tables : public FreshPosition {
 protected:
     void SetUp() override {
         FreshPosition::SetUp();
-        HashSizeMb = 4;
+        HashOptionMb = 4;
         ASSERT_TRUE(AllocateTables());
     }
     // Stores at record 1 as if its search found key's position with this result.

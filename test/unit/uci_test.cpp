@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(Uci, NewGameRestoresTheStartAndEmptiesTheTables) {
-    HashSizeMb = 4;
+    HashOptionMb = 4;
     ASSERT_TRUE(AllocateTables());
     const std::uint64_t start = PlyStack[0].key;
     Run("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1 moves e1g1 e8c8 d5e6");
@@ -51,7 +51,7 @@ TEST(StartUp, TablesThatCannotBeHadStopTheStartWithOneLine) {
     EXPECT_FALSE(started);
     EXPECT_EQ(diagnostic, "kovrant: the hash tables of 32 MB cannot be allocated; the engine cannot start\n");
     EXPECT_EQ(out, "");  // not even the banner
-    HashSizeMb = 4;
+    HashOptionMb = 4;
     ASSERT_TRUE(AllocateTables());
 }
 
