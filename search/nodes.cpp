@@ -16,6 +16,7 @@
 #include "search/control.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 #include "search/timeman.h"
 
@@ -474,6 +475,30 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     ProbeEntry<At>(ply);
     if (nullWindow && TableCutsOff(node, depth, alpha, beta)) return node.hashScore;
 
+    // 4a. Endgame tables: a draw is exact, a win or loss a bound that settles the node
+    // when it lies outside the window; inside it, a win is the least the node scores
+    // and a loss the most
+    std::int32_t tableFloor = -Infinity;
+    std::int32_t tableCeiling = Infinity;
+    if (MayProbe(node, depth)) {
+        std::int32_t score;
+        std::uint8_t bound;
+        if (ProbeNode(At::Get(), ply, score, bound)) {
+            if (bound == ExactBound || (bound == LowerBound && score >= beta) ||
+                (bound == UpperBound && score <= alpha)) {
+                node.hashBound = bound;
+                StoreEntry<At>(depth, ply, score, NoMove);
+                return score;
+            }
+            if (bound == LowerBound) {
+                tableFloor = score;
+                alpha = std::max(alpha, score);
+            } else {
+                tableCeiling = score;
+            }
+        }
+    }
+
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
@@ -496,7 +521,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
 
     // 7. Move loop: the picker's moves, the captures and promotions first without a
     // quiet hash move
-    std::int32_t best = -Infinity;
+    std::int32_t best = tableFloor;
     std::int32_t futilityBase = NoFutilityBase;
     MovePicker picker;
     StartPicker<At>(picker, ply);
@@ -600,6 +625,8 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
             return alpha;
     }
 
+    best = std::min(best, tableCeiling);
+
     // 9. Teach killers and history, store
     if (bestMove != NoMove) TeachOrdering<At>(bestMove, best >= beta, ply, FirstSlot(ply), bestSlot);
     // A node the stop interrupted (here or below, also in its internal deepening) has not
@@ -630,7 +657,7 @@ int PrepareRootList(std::mt19937& generator) {
             UnmakeMove(m, 0);
             const std::int32_t draw = std::int32_t(RandomBelow(generator, RootDrawRange));
             // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
-            if (!RootMoveAllowed(m)) continue;
+            if (!RootMoveAllowed(m) || !RootTableAllows(i)) continue;
             ++legalCount;
             t.rootScores[i] = draw;
         }

@@ -19,6 +19,7 @@
 #include "search/nodes.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 #include "search/timeman.h"
 
@@ -70,6 +71,7 @@ void BeginSearch() {
     CompletedDepth = 0;
     ShownFirstLine.words[0] = 0;
     ClearOrdering();
+    BeginTablebaseSearch(SearchLimits.tablebases);
 }
 
 void SearchThread() {
@@ -162,6 +164,7 @@ void GoCommand() {
     SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     // A strength level is measured on one thread.
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
+    SearchLimits.tablebases = true;
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     // The search thread works on the loop's block, the loop waiting meanwhile.
