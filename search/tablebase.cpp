@@ -45,6 +45,8 @@ struct TablePosition {
     int pieces;
 };
 
+constexpr int FiftyMovePlies = 100;  // plies without a capture or pawn move that draw
+
 constexpr unsigned TableSquare(Square s) { return unsigned((s >> 4) * 8 + (s & 7)); }
 
 void ReadPosition(const PositionState& pos, const PlyState& node, TablePosition& p) {
@@ -65,8 +67,8 @@ void ReadPosition(const PositionState& pos, const PlyState& node, TablePosition&
 
 unsigned ProbeWdl(const TablePosition& p) {
     std::lock_guard<std::mutex> lock(ProbeMutex);
-    return tb_probe_wdl(p.colour[White], p.colour[Black], p.type[King], p.type[Queen], p.type[Rook], p.type[Bishop],
-                        p.type[Knight], p.type[Pawn], 0, 0, p.ep, p.whiteToMove);
+    return tb_probe_wdl(p.colour[White], p.colour[Black], p.type[King], p.type[Queen], p.type[Rook],
+                        p.type[Bishop], p.type[Knight], p.type[Pawn], 0, 0, p.ep, p.whiteToMove);
 }
 
 // A verdict on the scale 0 (loss) .. 4 (win), for the side it is given for, as the
@@ -78,6 +80,19 @@ int Verdict(unsigned wdl) {
         if (wdl == TB_BLESSED_LOSS) return TB_LOSS;
     }
     return int(wdl);
+}
+
+// A root move's verdict under the fifty-move rule from its distance to the next capture,
+// pawn move or mate (plies, the move included) and the root's clock. The library's
+// distances may be one ply short (a table of wins counted in moves), so a win or loss
+// counts as one within the rule only with a ply to spare (otherwise a win it calls safe
+// can reach the hundredth ply a move before its mate); a move that resets the clock or
+// mates needs none.
+unsigned FiftyMoveVerdict(unsigned wdl, unsigned dtz, unsigned clock) {
+    const bool inTime = dtz <= 1 ? clock < unsigned(FiftyMovePlies) : dtz + clock <= unsigned(FiftyMovePlies) - 1;
+    if (wdl == TB_WIN || wdl == TB_CURSED_WIN) return inTime ? TB_WIN : TB_CURSED_WIN;
+    if (wdl == TB_LOSS || wdl == TB_BLESSED_LOSS) return inTime ? TB_LOSS : TB_BLESSED_LOSS;
+    return wdl;
 }
 
 // Sum of the material fields above which a position surely has more than pieces pieces
@@ -102,7 +117,8 @@ std::string UnreadableFolders(const std::string& folders) {
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (folder.empty()) continue;
         std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) unreadable += (unreadable.empty() ? "'" : ", '") + folder + "'";
+        if (!std::filesystem::is_directory(folder, error))
+            unreadable += (unreadable.empty() ? "'" : ", '") + folder + "'";
     }
     return unreadable;
 }
@@ -127,7 +143,7 @@ bool RankByDtz(const TablePosition& p, const PlyState& root, int verdicts[]) {
             if (TableSquare(FromOf(m)) != TB_GET_FROM(r) || TableSquare(ToOf(m)) != TB_GET_TO(r)) continue;
             const PieceType promotion = PromotionOf(m);
             if (promotion != (promotes == TB_PROMOTES_NONE ? NoPiece : PieceType(Queen + promotes - 1))) continue;
-            verdicts[slot] = Verdict(TB_GET_WDL(r));
+            verdicts[slot] = Verdict(FiftyMoveVerdict(TB_GET_WDL(r), TB_GET_DTZ(r), root.halfMoves));
         }
     }
     return true;
@@ -162,12 +178,15 @@ void SetSyzygyPath(std::string_view folders) {
     if (loaded) TablebasePieces = int(TB_LARGEST);
     const std::string unreadable = UnreadableFolders(list);
     if (TablebasePieces != 0) {
-        if (!unreadable.empty()) Diagnose("setoption: SyzygyPath: no folder " + unreadable + "; the others' tables are probed");
+        if (!unreadable.empty())
+            Diagnose("setoption: SyzygyPath: no folder " + unreadable + "; the others' tables are probed");
         return;
     }
     tb_init("");
-    Diagnose("setoption: SyzygyPath '" + list + "' " + (unreadable.empty() ? "holds no Syzygy table" : "holds no Syzygy table (no folder " + unreadable + ")") +
-             "; no tables are probed");
+    Diagnose(
+        "setoption: SyzygyPath '" + list + "' " +
+        (unreadable.empty() ? "holds no Syzygy table" : "holds no Syzygy table (no folder " + unreadable + ")") +
+        "; no tables are probed");
 }
 
 void SetSyzygyProbeDepth(std::int32_t plies) { SyzygyProbeDepth = plies; }

@@ -11,15 +11,15 @@
 extern const bool TablebasesBuilt;
 
 // Command-loop state, written with no search running.
-extern int TablebasePieces;     // pieces of the largest table loaded; 0 when none is
-extern int SyzygyProbeDepth;    // plies a node must have left to probe
-extern bool SyzygyFiftyMoves;   // a win or loss the fifty-move rule turns is a draw
-extern int SyzygyProbeLimit;    // the most pieces a probed position may have
+extern int TablebasePieces;    // pieces of the largest table loaded; 0 when none is
+extern int SyzygyProbeDepth;   // plies a node must have left to probe
+extern bool SyzygyFiftyMoves;  // a win or loss the fifty-move rule turns is a draw
+extern int SyzygyProbeLimit;   // the most pieces a probed position may have
 
 // Search state, set by BeginTablebaseSearch before the helpers start, read by every
 // thread of the search.
-extern int ProbePieces;  // the most pieces a position may have to be probed; 0: no probing
-extern bool RootTableRanked;                // the tables chose the root moves searched
+extern int ProbePieces;                       // the most pieces a position may have to be probed; 0: no probing
+extern bool RootTableRanked;                  // the tables chose the root moves searched
 extern bool RootTableKeeps[SlotsPerPly + 1];  // [slot 1..300 of ply 0's list]: keeps the result
 
 // The options' setters. SyzygyPath: loads the tables of the folders of the list (joined

@@ -84,13 +84,13 @@ TEST_P(ProbedPosition, ScoresAsTheTablesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Syzygy, ProbedPosition,
-    ::testing::Values(ProbeCase{"8/8/8/4k3/8/8/8/KQ6 w - - 0 1", 1}, ProbeCase{"8/8/8/4k3/8/8/8/KQ6 b - - 0 1", -1},
-                      ProbeCase{"8/8/8/3bk3/8/8/8/KR6 w - - 0 1", 0}, ProbeCase{"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 1},
-                      ProbeCase{"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", -1}, ProbeCase{"8/8/8/8/8/3k4/3P4/3K4 w - - 0 1", 0},
-                      ProbeCase{"8/8/8/8/8/2k5/8/KBN5 w - - 0 1", 1},
-                      ProbeCase{"8/8/3k4/8/8/8/5r2/KQ6 w - - 0 1", 1},
-                      ProbeCase{"8/8/8/8/3pP3/8/8/k3K3 b - e3 0 1", 0}, ProbeCase{"8/8/8/8/3pP3/8/8/k3K3 b - - 0 1", -1},
-                      ProbeCase{"7k/8/8/3pP3/8/8/8/K7 w - d6 0 1", 1}, ProbeCase{"7k/8/8/3pP3/8/8/8/K7 w - - 0 1", 0}));
+    ::testing::Values(
+        ProbeCase{"8/8/8/4k3/8/8/8/KQ6 w - - 0 1", 1}, ProbeCase{"8/8/8/4k3/8/8/8/KQ6 b - - 0 1", -1},
+        ProbeCase{"8/8/8/3bk3/8/8/8/KR6 w - - 0 1", 0}, ProbeCase{"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 1},
+        ProbeCase{"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", -1}, ProbeCase{"8/8/8/8/8/3k4/3P4/3K4 w - - 0 1", 0},
+        ProbeCase{"8/8/8/8/8/2k5/8/KBN5 w - - 0 1", 1}, ProbeCase{"8/8/3k4/8/8/8/5r2/KQ6 w - - 0 1", 1},
+        ProbeCase{"8/8/8/8/3pP3/8/8/k3K3 b - e3 0 1", 0}, ProbeCase{"8/8/8/8/3pP3/8/8/k3K3 b - - 0 1", -1},
+        ProbeCase{"7k/8/8/3pP3/8/8/8/K7 w - d6 0 1", 1}, ProbeCase{"7k/8/8/3pP3/8/8/8/K7 w - - 0 1", 0}));
 
 // Positions the tables do not cover are not probed: too many pieces, a castling right,
 // more pieces than SyzygyProbeLimit.
