@@ -58,7 +58,9 @@ TEST(Tablebases, BadPathsAreDiagnosedOnceAndLeaveProbingOff) {
     for (const BadPath& c : cases) {
         const EngineRun run = RunEngine(SetPath(SyzygyTestFolder()) + "\n" + SetPath(c.value) +
                                         "\nisready\nposition fen 8/8/3k4/8/8/8/5r2/KQ6 w - - 0 1\ngo depth 6\n");
-        EXPECT_EQ(run.standardError, c.diagnostic) << c.value;
+        std::string diagnostics = run.standardError;  // the Windows programs end it with CR LF
+        diagnostics.erase(std::remove(diagnostics.begin(), diagnostics.end(), '\r'), diagnostics.end());
+        EXPECT_EQ(diagnostics, c.diagnostic) << c.value;
         ASSERT_GE(run.lines.size(), 2u);
         EXPECT_EQ(run.lines[1], "readyok") << c.value;  // after the banner, nothing but readyok
         for (const std::string& line : LinesStarting(run.lines, "info depth")) {
