@@ -26,6 +26,9 @@ int SyzygyProbeDepth = 1;
 bool SyzygyFiftyMoves = true;
 int SyzygyProbeLimit = 7;
 int ProbePieces = 0;
+int ProbeLimit = 7;
+int ProbeDepth = 1;
+bool ProbeFiftyMoves = true;
 bool RootTableRanked = false;
 bool RootTableKeeps[SlotsPerPly + 1];
 
@@ -75,7 +78,7 @@ unsigned ProbeWdl(const TablePosition& p) {
 // options read it: with the fifty-move rule off a cursed win is a win, a blessed loss
 // a loss.
 int Verdict(unsigned wdl) {
-    if (!SyzygyFiftyMoves) {
+    if (!ProbeFiftyMoves) {
         if (wdl == TB_CURSED_WIN) return TB_WIN;
         if (wdl == TB_BLESSED_LOSS) return TB_LOSS;
     }
@@ -193,8 +196,14 @@ void SetSyzygyProbeDepth(std::int32_t plies) { SyzygyProbeDepth = plies; }
 void SetSyzygy50MoveRule(bool on) { SyzygyFiftyMoves = on; }
 void SetSyzygyProbeLimit(std::int32_t pieces) { SyzygyProbeLimit = pieces; }
 
+void TakeTablebaseOptions() {
+    ProbeLimit = SyzygyProbeLimit;
+    ProbeDepth = SyzygyProbeDepth;
+    ProbeFiftyMoves = SyzygyFiftyMoves;
+}
+
 void BeginTablebaseSearch(bool probes) {
-    ProbePieces = probes ? std::min(TablebasePieces, SyzygyProbeLimit) : 0;
+    ProbePieces = probes ? std::min(TablebasePieces, ProbeLimit) : 0;
     RootTableRanked = false;
     LoopThreadState.tableHits.store(0, std::memory_order_relaxed);
     if (ProbePieces == 0) return;

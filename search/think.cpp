@@ -165,6 +165,7 @@ void GoCommand() {
     // A strength level is measured on one thread.
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
     SearchLimits.tablebases = true;
+    TakeTablebaseOptions();
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     // The search thread works on the loop's block, the loop waiting meanwhile.

@@ -152,6 +152,27 @@ TEST(Tablebases, TableHitsRiseWithinASearchAndTheOptionWaitsForTheSearch) {
     EXPECT_EQ(engine.WaitForExit(5s), 0);
 }
 
+// The other Syzygy options may come during a probed search (the search keeps the values it
+// began with); the search goes on and answers at STOP.
+TEST(Tablebases, TheOtherOptionsMayBeSetDuringAProbedSearch) {
+    REQUIRE_TABLES();
+    EngineProcess engine;
+    engine.Send(SetPath(SyzygyTestFolder()));
+    engine.Send("position fen 8/8/8/3k4/8/2n5/1r6/KQ6 w - - 0 1");
+    engine.Send("go infinite");
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 8 ", 20s)) << engine.Transcript();
+    engine.Send("setoption name SyzygyProbeDepth value 3");
+    engine.Send("setoption name Syzygy50MoveRule value false");
+    engine.Send("setoption name SyzygyProbeLimit value 3");
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok", 20s)) << engine.Transcript();
+    engine.Send("stop");
+    ASSERT_TRUE(engine.WaitForPrefix("bestmove b1b2", 20s)) << engine.Transcript();
+    EXPECT_EQ(engine.StandardError(), "");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(5s), 0);
+}
+
 // Endings played out by the engine against itself with the tables: a won one ends in
 // mate within the fifty-move rule, a drawn one is held: no mate in 60 plies.
 struct Ending {

@@ -32,6 +32,7 @@ protected:
         SetSyzygyPath("");
         SetSyzygy50MoveRule(true);
         SetSyzygyProbeLimit(7);
+        TakeTablebaseOptions();
         ResetSearchLimits();
         BeginTablebaseSearch(false);
         SearchFixture::TearDown();
@@ -40,6 +41,7 @@ protected:
     static void Begin(const char* fen) {
         ASSERT_TRUE(LoadFen(fen)) << fen;
         SearchLimits.tablebases = true;
+        TakeTablebaseOptions();
         BeginSearch();
     }
     // The moves of the root list that the tables keep, in coordinates, sorted; "none"
@@ -151,6 +153,7 @@ TEST_F(Tablebases, SearchmovesChoosesAmongTheKeptMoves) {
     AddSearchMove(LegalMoveOfText("e6d6"));
     AddSearchMove(LegalMoveOfText("e6d5"));
     SearchLimits.tablebases = true;
+    TakeTablebaseOptions();
     BeginSearch();
     EXPECT_EQ(KeptMoves(), "e6d6 e6f6");
     EXPECT_EQ(PrepareRootList(RandomGenerator), 1);
@@ -158,6 +161,7 @@ TEST_F(Tablebases, SearchmovesChoosesAmongTheKeptMoves) {
     ResetSearchLimits();
     AddSearchMove(LegalMoveOfText("e6d5"));
     SearchLimits.tablebases = true;
+    TakeTablebaseOptions();
     BeginSearch();
     EXPECT_EQ(KeptMoves(), "e6d5 e6f5");
     EXPECT_EQ(PrepareRootList(RandomGenerator), 1);
