@@ -12,6 +12,7 @@
 #include "search/helpers.h"
 #include "search/limits.h"
 #include "search/strength.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 
 namespace {
@@ -39,6 +40,14 @@ const OptionRow OptionTable[] = {
     {.name = "Threads", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxThreads,
      .stopsSearch = true, .setSpin = SetThreads},
     {.name = "UCI_Chess960", .type = OptionType::Check, .byDefault = 0, .setCheck = SetChess960},
+    {.name = "SyzygyPath", .type = OptionType::String, .text = "<empty>", .stopsSearch = true,
+     .setString = SetSyzygyPath, .tablebases = true},
+    {.name = "SyzygyProbeDepth", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = 100,
+     .setSpin = SetSyzygyProbeDepth, .tablebases = true},
+    {.name = "Syzygy50MoveRule", .type = OptionType::Check, .byDefault = 1, .setCheck = SetSyzygy50MoveRule,
+     .tablebases = true},
+    {.name = "SyzygyProbeLimit", .type = OptionType::Spin, .byDefault = 7, .min = 0, .max = 7,
+     .setSpin = SetSyzygyProbeLimit, .tablebases = true},
 };
 // clang-format on
 const int OptionCount = int(std::size(OptionTable));
@@ -56,6 +65,7 @@ std::string OptionLine(const OptionRow& row) {
             line += row.byDefault != 0 ? " type check default true" : " type check default false";
             break;
         case OptionType::Button: line += " type button"; break;
+        case OptionType::String: line += std::string(" type string default ") + row.text; break;
     }
     return line;
 }
@@ -64,6 +74,7 @@ std::string OptionLine(const OptionRow& row) {
 // follows its name; a button's name must be all of them. nullptr for none.
 const OptionRow* FindOption(std::string_view words, std::string_view& after) {
     for (const OptionRow& row : OptionTable) {
+        if (row.tablebases && !TablebasesBuilt) continue;
         const std::string_view name = row.name;
         if (words.size() < name.size() || ToUpper(words.substr(0, name.size())) != ToUpper(name)) continue;
         if (words.size() == name.size()) {
@@ -125,6 +136,7 @@ void SetCheck(const OptionRow& row, const std::string& word) {
 
 const OptionRow* SetDefaultOptions() {
     for (const OptionRow& row : OptionTable) {
+        if (row.tablebases && !TablebasesBuilt) continue;
         switch (row.type) {
             case OptionType::Spin:
                 if (row.trySpin == nullptr)
@@ -133,6 +145,7 @@ const OptionRow* SetDefaultOptions() {
                     return &row;
                 break;
             case OptionType::Check: row.setCheck(row.byDefault != 0); break;
+            case OptionType::String: row.setString(row.text); break;
             case OptionType::Button: break;
         }
     }
@@ -140,7 +153,8 @@ const OptionRow* SetDefaultOptions() {
 }
 
 void WriteOptionLines() {
-    for (const OptionRow& row : OptionTable) WriteLine(OptionLine(row));
+    for (const OptionRow& row : OptionTable)
+        if (!row.tablebases || TablebasesBuilt) WriteLine(OptionLine(row));
 }
 
 void SetOptionCommand(std::string_view words) {
@@ -154,6 +168,10 @@ void SetOptionCommand(std::string_view words) {
         return;
     }
     NextWord(after, ' ');  // "value"
+    if (row->type == OptionType::String) {
+        row->setString(after);
+        return;
+    }
     const std::string word = NextWord(after, ' ');
     if (row->type == OptionType::Spin)
         SetSpin(*row, word);

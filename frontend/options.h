@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-enum class OptionType : std::uint8_t { Spin, Check, Button };
+enum class OptionType : std::uint8_t { Spin, Check, Button, String };
 
 // One option: how UCI announces it, how SETOPTION reads and checks its value, and the
 // owning module's setter that takes the checked value.
@@ -11,6 +11,7 @@ struct OptionRow {
     const char* name;  // as UCI lists it; SETOPTION matches its words in any case
     OptionType type;
     std::int32_t byDefault = 0;     // a spin's number; a check's 1 (true) or 0 (false)
+    const char* text = "";          // a string's default, as announced
     std::int32_t min = 0, max = 0;  // a spin's range
     bool stopsSearch = false;       // a running search is stopped, and its bestmove written, first
     // A spin value below min goes to the setter, which takes it as min: only one above
@@ -31,6 +32,8 @@ struct OptionRow {
     const char* failedAfter = "";
     void (*setCheck)(bool) = nullptr;
     void (*press)() = nullptr;
+    void (*setString)(std::string_view) = nullptr;  // the value's words as given, "" for none
+    bool tablebases = false;                        // offered only by a build that reads endgame tables
 };
 
 // The options in UCI's order.
@@ -46,5 +49,6 @@ void WriteOptionLines();
 // [value <value>]" (the first word is skipped whatever it says). The option's name is
 // matched word by word in any case; a button only when nothing follows its name. A spin
 // takes a whole number in its range, a check true or false in any case; any other value
-// is refused with one diagnostic and changes nothing. An unknown option is ignored.
+// is refused with one diagnostic and changes nothing; a string takes the rest of the
+// line. An unknown option is ignored.
 void SetOptionCommand(std::string_view words);

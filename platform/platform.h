@@ -50,6 +50,8 @@ inline std::uint32_t MixSeed(std::uint64_t a, std::uint64_t b, std::uint64_t c, 
 
 // The decimal separator of printed real numbers.
 char DecimalSeparator();
+// What joins the folders of a list of paths, as the system's own PATH joins them.
+char PathListSeparator();
 
 // Search-thread handles: 0 is no thread.
 using ThreadId = std::uintptr_t;

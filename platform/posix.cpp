@@ -63,6 +63,8 @@ std::uint32_t ClockSeed() {
 
 char DecimalSeparator() { return '.'; }
 
+char PathListSeparator() { return ':'; }
+
 namespace {
 bool TableMemoryRefused = false;  // RefuseTableMemory
 

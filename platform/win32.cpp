@@ -126,6 +126,8 @@ std::uint32_t ClockSeed() {
                    calls.fetch_add(1, std::memory_order_relaxed));
 }
 
+char PathListSeparator() { return ';'; }
+
 char DecimalSeparator() {
     // The user's regional settings; "." when they cannot be read or name no single byte.
     char separator[8];

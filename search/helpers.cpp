@@ -40,6 +40,7 @@ bool PoolEnding = false;
 void HelperSearch(int index) {
     SearchThreadState& t = ThisThread();
     t.nodes = 0;
+    t.tableHits.store(0, std::memory_order_relaxed);
     ClearOrdering();
     if (PrepareRootList(t.random) > 0) {
         PvLine line;

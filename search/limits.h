@@ -21,6 +21,7 @@ struct SearchLimitsRecord {
     std::uint8_t multiPv;           // root lines to find: MultiPV, or a strength level's own; 0 = one
     StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
     bool helpers;                   // the pool's helpers search beside the search thread
+    bool tablebases;                // the endgame tables loaded are probed (never in bench)
     int searchMoveCount;            // 0 = every legal root move
     Move searchMoves[SlotsPerPly];  // the legal moves searchmoves named, in its order
 };

@@ -15,6 +15,7 @@
 #include "search/control.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 #include "search/timeman.h"
 
@@ -424,6 +425,30 @@ std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t d
     ProbeEntry(ply);
     if (nullWindow && TableCutsOff(node, depth, alpha, beta)) return node.hashScore;
 
+    // 4a. Endgame tables: a draw is exact, a win or loss a bound that settles the node
+    // when it lies outside the window; inside it, a win is the least the node scores
+    // and a loss the most
+    std::int32_t tableFloor = -Infinity;
+    std::int32_t tableCeiling = Infinity;
+    if (MayProbe(node, depth)) {
+        std::int32_t score;
+        std::uint8_t bound;
+        if (ProbeNode(ThisPosition(), ply, score, bound)) {
+            if (bound == ExactBound || (bound == LowerBound && score >= beta) ||
+                (bound == UpperBound && score <= alpha)) {
+                node.hashBound = bound;
+                StoreEntry(depth, ply, score, NoMove);
+                return score;
+            }
+            if (bound == LowerBound) {
+                tableFloor = score;
+                alpha = std::max(alpha, score);
+            } else {
+                tableCeiling = score;
+            }
+        }
+    }
+
     // 5. Null move
     // The conditions are tested in this order: the evaluation fills the pawn table, and
     // a colliding pawn key later reads whatever the table holds.
@@ -446,7 +471,7 @@ std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t d
 
     // 7. Move loop: the picker's moves, the captures and promotions first without a
     // quiet hash move
-    std::int32_t best = -Infinity;
+    std::int32_t best = tableFloor;
     std::int32_t futilityBase = NoFutilityBase;
     MovePicker picker;
     StartPicker(picker, ply);
@@ -549,6 +574,8 @@ std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t d
         else if (best == -Infinity)
             return alpha;
     }
+
+    best = std::min(best, tableCeiling);
 
     // 9. Teach killers and history, store
     if (bestMove != NoMove) TeachOrdering(bestMove, best >= beta, ply, FirstSlot(ply), bestSlot);

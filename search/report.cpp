@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "search/control.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 
 namespace {
@@ -14,6 +15,13 @@ namespace {
 void AppendMove(LineBuffer& out, Move m) {
     char text[6];
     out.Append(std::string_view(text, std::size_t(MoveText(m, text))));
+}
+
+// " tbhits N" in a search that probes endgame tables; nothing in any other.
+void AppendTableHits(LineBuffer& out) {
+    if (ProbePieces == 0) return;
+    out.Append(" tbhits ");
+    out.AppendInt(SearchTableHits());
 }
 
 }  // namespace
@@ -45,6 +53,7 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, 
     out.AppendInt(ms);
     out.Append(" nps ");
     out.AppendInt(NodesPerSecond(nodes, ms));
+    AppendTableHits(out);
     out.Append(" score ");
     AppendScoreText(out, score);
     out.Append(" pv");
@@ -63,6 +72,7 @@ void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps) {
     out.AppendInt(ms);
     out.Append(" nps ");
     out.AppendInt(nps);
+    AppendTableHits(out);
     WriteLine(out.View());
 }
 

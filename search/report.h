@@ -10,11 +10,11 @@
 
 // "info depth D currmovenumber N currmove M".
 void ReportCurrentMove(std::uint8_t depth, int number, Move m);
-// "info depth D [multipv K] nodes N time T nps X score S pv ...", with SearchNodes and the
+// "info depth D [multipv K] nodes N time T nps X [tbhits H] score S pv ...", with SearchNodes and the
 // search's clock; multiPv 0: the one line of a single-line search, which names no line
 // number.
 void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0);
-// "info nodes N time T nps X".
+// "info nodes N time T nps X [tbhits H]"; tbhits in a search that probes endgame tables.
 void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps);
 // Nodes per second of nodes searched in ms milliseconds, truncated; 0 while no
 // millisecond has passed.

@@ -13,6 +13,7 @@
 #include "search/nodes.h"
 #include "search/report.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 
 RootLine RootLines[MaxMultiPv + 1];
@@ -38,7 +39,7 @@ int PrepareRootList(std::mt19937& generator) {
             UnmakeMove(m, 0);
             const std::int32_t draw = std::int32_t(RandomBelow(generator, RootDrawRange));
             // A move searchmoves leaves out sorts behind the searched ones, as an illegal one.
-            if (!RootMoveAllowed(m)) continue;
+            if (!RootMoveAllowed(m) || !RootTableAllows(i)) continue;
             ++legalCount;
             t.rootScores[i] = draw;
         }

@@ -20,6 +20,7 @@
 #include "search/report.h"
 #include "search/root.h"
 #include "search/sortmoves.h"
+#include "search/tablebase.h"
 #include "search/threadstate.h"
 #include "search/timeman.h"
 
@@ -64,6 +65,7 @@ void BeginSearch() {
     CompletedDepth = 0;
     ShownFirstLine.words[0] = 0;
     ClearOrdering();
+    BeginTablebaseSearch(SearchLimits.tablebases);
 }
 
 void SearchThread() {
@@ -156,6 +158,8 @@ void GoCommand() {
     SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     // A strength level is measured on one thread.
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
+    SearchLimits.tablebases = true;
+    TakeTablebaseOptions();
     StopFlag.store(false, std::memory_order_relaxed);
     SearchAnswered.store(false, std::memory_order_relaxed);
     // The search thread works on the loop's block, the loop waiting meanwhile.

@@ -56,6 +56,9 @@ struct SearchThreadState {
     // A helper's draws for its random root order (the search thread draws from the
     // program's generator).
     std::mt19937 random;
+    // Positions of this search that the endgame tables answered on this thread: written
+    // by the thread alone, read by the search thread's reports.
+    std::atomic<std::int64_t> tableHits;
 };
 
 // ThisPosition reads a thread's block as its position, so the block begins with it.
@@ -78,5 +81,12 @@ inline std::int64_t SearchNodes() {
     std::int64_t total = LoopThreadState.nodes;
     const int helpers = ActiveHelpers.load(std::memory_order_relaxed);
     for (int i = 1; i <= helpers; ++i) total += HelperStates[i]->sharedNodes.load(std::memory_order_relaxed);
+    return total;
+}
+// Positions the endgame tables answered in this search, on every thread.
+inline std::int64_t SearchTableHits() {
+    std::int64_t total = LoopThreadState.tableHits.load(std::memory_order_relaxed);
+    const int helpers = ActiveHelpers.load(std::memory_order_relaxed);
+    for (int i = 1; i <= helpers; ++i) total += HelperStates[i]->tableHits.load(std::memory_order_relaxed);
     return total;
 }

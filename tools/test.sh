@@ -317,8 +317,31 @@ configure_and_build() {
     cmake --build --preset "$1" -j "$JOBS" || stage_error "build of preset $1 failed"
 }
 
+# Fathom's own source, from Debian's source package, for the Windows programs to compile in
+# (build/fathom, the folder their presets name). The package sources of this machine gain
+# their source entries for it, naming the same hosts as their binary ones.
+fetch_fathom_source() {
+    [ -f build/fathom/src/tbprobe.c ] && return 0
+    local sources=/etc/apt/sources.list.d/debian.sources work
+    if [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources"; then
+        [ "$(id -u)" -eq 0 ] || stage_error "the source entries of $sources are off, and only root can turn them on"
+        sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources" || stage_error "could not add deb-src to $sources"
+        apt-get update -qq || stage_error "apt-get update failed"
+    fi
+    work=$(mktemp -d)
+    (cd "$work" && apt-get source -qq fathom >/dev/null 2>&1) || {
+        rm -rf "$work"
+        stage_error "apt-get source fathom failed"
+    }
+    mkdir -p build
+    rm -rf build/fathom
+    mv "$work"/fathom-*/ build/fathom && rm -rf "$work"
+    [ -f build/fathom/src/tbprobe.c ] || stage_error "Debian's fathom source has no src/tbprobe.c"
+}
+
 stage_packages() {
     need_packages cmake ninja-build g++ libgtest-dev
+    need_packages libfathom-dev libfathom-dev:i386 dpkg-dev  # Syzygy tables: the Linux builds, the source for Windows
     need_packages g++-multilib                              # linux-i386
     need_packages g++-mingw-w64-i686 wine wine32:i386       # windows-x86 and its tests
     need_packages g++-mingw-w64-x86-64 wine64               # windows-x64 and its tests
@@ -327,6 +350,7 @@ stage_packages() {
     command -v node >/dev/null || need_packages nodejs     # the match runner and stress test
     command -v npm >/dev/null || need_packages npm
     need_packages stockfish                                 # the opponent in refereed games
+    fetch_fathom_source
     npm ci --prefix tools/match --no-audit --no-fund >/dev/null || stage_error "npm ci in tools/match failed"
 }
 

@@ -41,6 +41,7 @@ void FlushOutput() {}
 
 std::uint32_t ClockSeed() { return 1; }
 char DecimalSeparator() { return '.'; }
+char PathListSeparator() { return ':'; }
 
 void ExitNow(int status) { throw FuzzExit{status}; }
 // Plain zeroed memory: the sanitizers watch its bounds like any other heap block.

@@ -37,8 +37,12 @@ int EngineBits() {
 
 int EngineLargestHashMb() { return EngineBits() == 32 ? 2048 : 65536; }
 
+bool EngineHasTablebases() { return KOVRANT_ENGINE_TABLEBASES != 0; }
+
+std::string SyzygyTestFolder() { return KOVRANT_SYZYGY_FOLDER; }
+
 std::vector<std::string> UciReply() {
-    return {
+    std::vector<std::string> lines = {
         "id name Kovrant v 1.1d",
         "id author Selvardin",
         "option name Hash type spin default 32 min 4 max " + std::to_string(EngineLargestHashMb()),
@@ -49,8 +53,15 @@ std::vector<std::string> UciReply() {
         "option name UCI_Elo type spin default 1500 min 1350 max 1900",
         "option name Threads type spin default 1 min 1 max 256",
         "option name UCI_Chess960 type check default false",
-        "uciok",
     };
+    if (EngineHasTablebases()) {
+        lines.insert(lines.end(), {"option name SyzygyPath type string default <empty>",
+                                   "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+                                   "option name Syzygy50MoveRule type check default true",
+                                   "option name SyzygyProbeLimit type spin default 7 min 0 max 7"});
+    }
+    lines.push_back("uciok");
+    return lines;
 }
 
 std::string UnflushedLine(const std::string& text) { return EngineIsWindows() ? text + "\r" : text; }

@@ -28,6 +28,11 @@ int EngineBits();
 // The largest Hash option (MB) of the engine under test: 2048 for the 32-bit programs,
 // 65536 for the 64-bit ones.
 int EngineLargestHashMb();
+// The engine under test reads Syzygy tables (its build had Fathom) and offers their options.
+bool EngineHasTablebases();
+// The folder of the 3-4 piece Syzygy tables the tests probe (a path the engine under test
+// reads, also under wine); it may be missing, and the tests that need it then skip.
+std::string SyzygyTestFolder();
 // The engine's whole reply to UCI, "id name ..." to "uciok", with its options in order.
 std::vector<std::string> UciReply();
 // The raw text (RawLines) of an unflushed line: text, plus "\r" on Windows.

@@ -41,6 +41,7 @@ TEST(Options, EveryRowHasOneNameADefaultInRangeAndItsSetter) {
                 EXPECT_NE(row.setCheck, nullptr) << row.name;
                 break;
             case OptionType::Button: EXPECT_NE(row.press, nullptr) << row.name; break;
+            case OptionType::String: EXPECT_NE(row.setString, nullptr) << row.name; break;
         }
     }
 }
