@@ -135,6 +135,9 @@ void SearchThread() {
         if (d >= MaxDepth) break;
     }
 
+    // No legal move: the score of the game's end, for the clients that read one.
+    if (legalCount == 0) WriteLine(PlyStack[0].inCheck ? "info depth 0 score mate 0" : "info depth 0 score cp 0");
+
     // A ponder or infinite search that ended by itself answers only when the
     // controller asks: STOP, or PONDERHIT for a ponder search; at once when there is none.
     while (!Stopped() && !Unattended() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
@@ -159,7 +162,7 @@ void SearchThread() {
 
 void GoCommand() {
     SearchLimits.strength = PlanFromOptions();
-    SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
+    SearchLimits.multiPv = std::uint16_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     // A strength level is measured on one thread.
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
     StopFlag.store(false, std::memory_order_relaxed);
