@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, GameOver,
     ::testing::Combine(
         ::testing::Values(OverCase{"Checkmated", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score mate 0"},
-                          OverCase{"CheckmatedWhite", "8/8/8/8/8/5k2/6q1/7K w - - 0 1", "info depth 0 score mate 0"},
+                          OverCase{"CheckmatedWhite", "8/8/8/8/8/5k2/6q1/7K w - - 0 1",
+                                   "info depth 0 score mate 0"},
                           OverCase{"Stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0"}),
         ::testing::Values(GoCase{"Plain", "go", ""}, GoCase{"Depth", "go depth 3", ""},
                           GoCase{"Movetime", "go movetime 200", ""},
@@ -75,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                           GoCase{"InfiniteThenStop", "go infinite", "stop"},
                           GoCase{"PonderThenStop", "go ponder wtime 1000 btime 1000", "stop"},
                           GoCase{"PonderThenPonderhit", "go ponder wtime 1000 btime 1000", "ponderhit"})),
-    [](const auto& p) {
-        return std::string(std::get<0>(p.param).name) + "With" + std::get<1>(p.param).name;
-    });
+    [](const auto& p) { return std::string(std::get<0>(p.param).name) + "With" + std::get<1>(p.param).name; });
 
 // ---------------------------------------------------------------------------
 // MultiPV as large as any root

@@ -48,6 +48,12 @@ void ExpectStillWorking(EngineProcess& engine, const std::string& what) {
     EXPECT_EQ(engine.WaitForExit(10s), 0) << what;
 }
 
+// Standard error with its line ends as LF alone (the Windows programs write CR LF there).
+std::string WithoutCr(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 // Standard error once a whole diagnostic line has come (it travels on its own pipe, so
 // it may arrive after the replies that follow it), or what there is after timeout.
 std::string DiagnosticOf(EngineProcess& engine, std::chrono::milliseconds timeout = 10s) {
@@ -57,7 +63,7 @@ std::string DiagnosticOf(EngineProcess& engine, std::chrono::milliseconds timeou
         std::this_thread::sleep_for(5ms);
         text = engine.StandardError();
     }
-    return text;
+    return WithoutCr(text);
 }
 
 // Random bytes without line ends whose first word is no command the engine knows.
@@ -102,11 +108,11 @@ TEST(BadInput, GarbageLinesAreIgnoredAndEachNamedOnce) {
     EXPECT_EQ(engine.Lines(), (std::vector<std::string>{Banner, "readyok"}));
     // Standard error travels on its own pipe: wait for every line.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    std::string diagnostics = engine.StandardError();
+    std::string diagnostics = WithoutCr(engine.StandardError());
     while (std::count(diagnostics.begin(), diagnostics.end(), '\n') < named &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
-        diagnostics = engine.StandardError();
+        diagnostics = WithoutCr(engine.StandardError());
     }
     EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), named);
     std::size_t at = 0;
@@ -553,16 +559,17 @@ TEST_P(DamagedFen, LoadsTheDefinedPosition) {
     const EngineRun plain = PerftOf(c.plain, 2);
     EXPECT_EQ(damaged.status, 0) << c.name << ": " << damaged.standardError;
     EXPECT_EQ(plain.status, 0) << c.name << ": " << plain.standardError;
+    const std::string diagnostics = WithoutCr(damaged.standardError);
     if (*c.named == '\0') {
-        EXPECT_EQ(damaged.standardError, "") << c.name;
+        EXPECT_EQ(diagnostics, "") << c.name;
     } else {
         EXPECT_NE(damaged.standardError.find(c.named), std::string::npos)
             << c.name << ": " << damaged.standardError;
         // One line per damage, each naming the FEN's field ("2#1#2" is a short rank too).
         std::size_t at = 0;
-        for (std::size_t end; (end = damaged.standardError.find('\n', at)) != std::string::npos; at = end + 1)
-            EXPECT_EQ(damaged.standardError.compare(at, 26, "kovrant: position: the FEN"), 0)
-                << c.name << ": " << damaged.standardError;
+        for (std::size_t end; (end = diagnostics.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_EQ(diagnostics.compare(at, 26, "kovrant: position: the FEN"), 0)
+                << c.name << ": " << diagnostics;
     }
     EXPECT_EQ(plain.standardError, "") << c.name;
     ASSERT_GE(plain.lines.size(), 3u) << c.name;
@@ -691,10 +698,11 @@ TEST_P(UnsearchableFen, EndsWithStatusOneAndOneDiagnostic) {
     EXPECT_EQ(run.status, 1) << c.fen;
     EXPECT_EQ(run.lines, (std::vector<std::string>{Banner, "readyok"})) << c.fen;
     EXPECT_EQ(run.standardError.rfind("kovrant: position: cannot set up the FEN '", 0), 0u) << run.standardError;
+    const std::string diagnostic = WithoutCr(run.standardError);
     const std::string ending = std::string(c.reason) + "\n";
-    EXPECT_TRUE(run.standardError.size() >= ending.size() &&
-                run.standardError.compare(run.standardError.size() - ending.size(), ending.size(), ending) == 0)
-        << c.name << ": " << run.standardError;
+    EXPECT_TRUE(diagnostic.size() >= ending.size() &&
+                diagnostic.compare(diagnostic.size() - ending.size(), ending.size(), ending) == 0)
+        << c.name << ": " << diagnostic;
     EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
 }
 

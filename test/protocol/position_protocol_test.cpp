@@ -70,7 +70,9 @@ TEST_P(ReachedPosition, PerftMatchesTheReference) {
     EngineRun run;
     const std::string transcript = RunPerft(c.setup, c.depth, report, run);
     EXPECT_EQ(run.status, 0) << transcript;
-    EXPECT_EQ(run.standardError, c.diagnostics);
+    std::string diagnostics = run.standardError;  // the Windows programs end these lines with CR LF
+    diagnostics.erase(std::remove(diagnostics.begin(), diagnostics.end(), '\r'), diagnostics.end());
+    EXPECT_EQ(diagnostics, c.diagnostics);
     ASSERT_TRUE(report.wellFormed) << transcript;
     EXPECT_EQ(report.total, c.total) << c.setup;
     EXPECT_EQ(report.roots.size(), c.roots) << transcript;
@@ -447,7 +449,9 @@ TEST(HashOptionWords, OptionNamesInAnyCaseAndTheClearButtonAloneAreTaken) {
         "perft 2\nquit\n");
     EXPECT_EQ(run.status, 0);
     // The button takes no words after its name: that line, like an unknown name, is named.
-    EXPECT_EQ(run.standardError,
+    std::string diagnostics = run.standardError;  // the Windows programs end these lines with CR LF
+    diagnostics.erase(std::remove(diagnostics.begin(), diagnostics.end(), '\r'), diagnostics.end());
+    EXPECT_EQ(diagnostics,
               "kovrant: setoption: no option is named 'Clear Hash now'; ignored\n"
               "kovrant: setoption: no option is named 'Other'; ignored\n");
     EXPECT_EQ(run.lines.back(), "Nodes searched: 400");
