@@ -41,7 +41,10 @@ const char* const ColourNames[2] = {"white", "black"};
 // and queen squares of record 0. False, with the reason in refusal, when a rank runs
 // past the h-file or the kings are not one of each colour; what it reads otherwise
 // than written goes to notes.
-bool PlacePieces(std::string placement, std::string& refusal, std::vector<std::string>& notes) {
+// (Kept out of line, as are the other readers of the fields that name what they drop:
+// the texts of the notes stay out of LoadFen's own code; inlined, the program measured
+// about 2 % slower in bench, by code placement alone.)
+[[gnu::noinline]] bool PlacePieces(std::string placement, std::string& refusal, std::vector<std::string>& notes) {
     PlyState& state = PlyStack[0];
     int kings[2] = {0, 0};
     std::string others;  // characters that are no piece and no digit
@@ -106,7 +109,7 @@ bool PlacePieces(std::string placement, std::string& refusal, std::vector<std::s
 // The castling field of standard chess: K, Q, k and q, and the file letters of the corner
 // rooks of a king on its start square (HAha, as some GUIs write it) for the same rights.
 // Any other letter, '-' aside, is dropped and named in notes.
-std::uint8_t StandardCastling(const std::string& field, std::vector<std::string>& notes) {
+[[gnu::noinline]] std::uint8_t StandardCastling(const std::string& field, std::vector<std::string>& notes) {
     const PlyState& state = PlyStack[0];
     std::uint8_t rights = 0;
     std::string dropped;
@@ -155,7 +158,7 @@ Square EnPassantSquare(const std::string& field, Side side) {
 
 // The half-move clock field as a number: 0 when it is absent or not a decimal number,
 // and no more than ClockCeiling; a clock read otherwise than written is named in notes.
-std::uint16_t HalfMoveClock(const std::string& field, std::vector<std::string>& notes) {
+[[gnu::noinline]] std::uint16_t HalfMoveClock(const std::string& field, std::vector<std::string>& notes) {
     if (field.empty()) return 0;
     int clock = 0;
     bool capped = false;
@@ -171,6 +174,29 @@ std::uint16_t HalfMoveClock(const std::string& field, std::vector<std::string>& 
         notes.push_back("the FEN's half-move clock " + Quoted(field) + " is beyond " +
                         std::to_string(ClockCeiling) + "; read as " + std::to_string(ClockCeiling));
     return std::uint16_t(clock);
+}
+
+// The side word: w or b, any other keeping the side as it was, named in notes.
+[[gnu::noinline]] void ReadSide(const std::string& word, PlyState& state, std::vector<std::string>& notes) {
+    if (word == "w") state.side = White;
+    if (word == "b") state.side = Black;
+    if (word == "w" || word == "b") return;
+    notes.push_back((word.empty() ? std::string("the FEN names no side to move")
+                                  : "the FEN's side to move " + Quoted(word) + " is neither w nor b") +
+                    "; " + ColourNames[state.side] + " keeps the move");
+}
+
+// The en-passant field as EnPassantSquare reads it; a field dropped is named in notes.
+[[gnu::noinline]] Square ReadEnPassant(const std::string& word, Side side, std::vector<std::string>& notes) {
+    const Square e = EnPassantSquare(word, side);
+    if (e == NoSquare && !word.empty() && word != "-")
+        notes.push_back("the FEN's en-passant field " + Quoted(word) +
+                        " names no square that a pawn has just passed; read as -");
+    return e;
+}
+
+[[gnu::noinline]] std::string InCheckRefusal(Side side) {
+    return std::string("the side not to move (") + ColourNames[side] + ") is in check";
 }
 
 }  // namespace
@@ -203,32 +229,21 @@ bool LoadFen(std::string_view text, bool chess960, FenReport* report) {
     std::string rest(text);
     if (!PlacePieces(NextWord(rest, ' '), found.refusal, found.notes)) return refuse();
 
-    const std::string sideWord = NextWord(rest, ' ');
-    if (sideWord == "w") state.side = White;
-    if (sideWord == "b") state.side = Black;  // any other word keeps the side as it was
-    if (sideWord != "w" && sideWord != "b")
-        found.notes.push_back((sideWord.empty()
-                                   ? std::string("the FEN names no side to move")
-                                   : "the FEN's side to move " + Quoted(sideWord) + " is neither w nor b") +
-                              "; " + ColourNames[state.side] + " keeps the move");
+    ReadSide(NextWord(rest, ' '), state, found.notes);  // any other word keeps the side as it was
 
     const std::string castlingWord = NextWord(rest, ' ');
     Chess960.on = chess960;
     state.castling = chess960 ? ReadChess960Castling(castlingWord) : StandardCastling(castlingWord, found.notes);
 
     const Side side = Side(state.side);
-    const std::string enPassantWord = NextWord(rest, ' ');
-    state.epSquare = EnPassantSquare(enPassantWord, side);
-    if (state.epSquare == NoSquare && !enPassantWord.empty() && enPassantWord != "-")
-        found.notes.push_back("the FEN's en-passant field " + Quoted(enPassantWord) +
-                              " names no square that a pawn has just passed; read as -");
+    state.epSquare = ReadEnPassant(NextWord(rest, ' '), side, found.notes);
     state.halfMoves = HalfMoveClock(NextWord(rest, ' '), found.notes);
     // No move led here: the root's recapture test must not see an earlier game's last move.
     state.lastMove = NoMove;
 
     // The side that has just moved may not have left its king attacked.
     if (IsAttacked(Opponent(side), 0, NoSquare)) {
-        found.refusal = std::string("the side not to move (") + ColourNames[Opponent(side)] + ") is in check";
+        found.refusal = InCheckRefusal(Opponent(side));
         return refuse();
     }
     state.inCheck = IsAttacked(side, 0, NoSquare);
