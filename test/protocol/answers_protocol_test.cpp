@@ -126,6 +126,37 @@ TEST(Answers, CastlingByRookFilesCastlesAsKQkq) {
 }
 
 // ---------------------------------------------------------------------------
+// A best line of one move still names the reply the table holds
+
+TEST(Answers, OneMoveLineTakesItsPonderMoveFromTheTable) {
+    // Depth 1 finds the line d2d5 alone; the depth 6 search before it left the reply in
+    // the table. With the Ponder option off no ponder word is written.
+    EngineProcess engine;
+    engine.Send("position fen 4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");
+    const auto answer = [&](const std::string& go) {
+        engine.Send(go);
+        EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 30s)) << engine.Transcript();
+        return engine.LastMatch();
+    };
+    answer("go depth 6");
+    const std::string oneMove = answer("go depth 1");
+    const std::regex withReply(R"(bestmove d2d5 ponder (\S+))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(oneMove, m, withReply)) << oneMove;
+    const std::set<std::string> kingMoves = {"e8d8", "e8f8", "e8d7", "e8e7", "e8f7"};
+    EXPECT_EQ(kingMoves.count(m[1]), 1u) << oneMove;
+    // The position is as before: its 15 moves are still there.
+    engine.Send("perft 1");
+    ASSERT_TRUE(engine.WaitForPrefix("Nodes searched: ", 30s)) << engine.Transcript();
+    EXPECT_EQ(engine.LastMatch(), "Nodes searched: 15");
+    engine.Send("setoption name Ponder value false");
+    EXPECT_EQ(answer("go depth 1"), "bestmove d2d5");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(10s), 0);
+    EXPECT_EQ(engine.StandardError(), "");
+}
+
+// ---------------------------------------------------------------------------
 // Usage
 
 TEST(Answers, HelpPrintsTheUsageAndEndsWell) {
