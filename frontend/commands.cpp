@@ -106,11 +106,11 @@ void ReadGoWords(std::string_view words) {
         // still searches to depth 2.
         std::string_view ahead = words;
         const std::string number = NextWord(ahead, ' ');
-        if (FindGoKeyword(ToLower(number)) == nullptr) words = ahead;
+        const bool nextIsKeyword = FindGoKeyword(ToLower(number)) != nullptr;
+        if (!nextIsKeyword) words = ahead;
         const std::string named = "go: " + word + " " + Quoted(number);
         std::int32_t value = 0;
-        const NumberReading reading =
-            FindGoKeyword(ToLower(number)) != nullptr ? NumberReading::NoNumber : ReadNumber(number, value);
+        const NumberReading reading = nextIsKeyword ? NumberReading::NoNumber : ReadNumber(number, value);
         if (reading == NumberReading::NoNumber) {
             Diagnose(named + " is no number; " + word + " is left out");
             continue;
