@@ -37,8 +37,10 @@ RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
 
 // A best line of one move (a table cut-off at the first reply, a stop) still names the
 // reply the table holds for the position after it, when that reply is legal there, so
-// that a GUI has a move to ponder on. Board and record 0 are as before.
-void AddPonderReply(PvLine& best) {
+// that a GUI has a move to ponder on. Board and record 0 are as before. Out of line:
+// inlined, its generation and makes moved the move generator's code enough to cost TEST
+// about 3 %.
+[[gnu::noinline]] void AddPonderReply(PvLine& best) {
     if (best.words[0] != 1) return;
     const Move m = Move(best.words[1]);
     if (!MakeMove(m, 0)) return;
