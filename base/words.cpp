@@ -70,6 +70,58 @@ bool ParseInteger(std::string_view word, std::int32_t& value) {
     return true;
 }
 
+NumberReading ReadNumber(std::string_view word, std::int32_t& value) {
+    const std::size_t point = word.find('.');
+    const std::string_view whole = word.substr(0, point);
+    bool fraction = false;
+    if (point != std::string_view::npos) {
+        const std::string_view after = word.substr(point + 1);
+        for (const char c : after)
+            if (c < '0' || c > '9') return NumberReading::NoNumber;
+        // "1500." and "1500.0" are whole numbers written with a point; "-.5" is -0.5.
+        const bool bareSign = whole.size() == 1 && (whole[0] == '+' || whole[0] == '-');
+        if (whole.empty() || bareSign) {
+            if (after.empty()) return NumberReading::NoNumber;
+            value = 0;
+            return NumberReading::Fraction;
+        }
+        for (const char c : after) fraction |= c != '0';
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < whole.size() && (whole[i] == '+' || whole[i] == '-')) negative = whole[i++] == '-';
+    if (i == whole.size()) return NumberReading::NoNumber;
+    std::int64_t magnitude = 0;
+    for (; i < whole.size(); ++i) {
+        if (whole[i] < '0' || whole[i] > '9') return NumberReading::NoNumber;
+        if (magnitude <= INT64_C(1) << 32) magnitude = magnitude * 10 + (whole[i] - '0');
+    }
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT32_MAX || signedValue < INT32_MIN) {
+        value = signedValue > 0 ? INT32_MAX : INT32_MIN;
+        return NumberReading::Saturated;
+    }
+    value = std::int32_t(signedValue);
+    return fraction ? NumberReading::Fraction : NumberReading::Exact;
+}
+
+std::string Quoted(std::string_view word, std::size_t longest) {
+    std::string out = "'";
+    const std::string_view shown = word.substr(0, longest);
+    for (const char c : shown) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (word.size() > longest) out += "...";
+    return out + "'";
+}
+
 std::string FormatReal(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.15g", value);

@@ -23,6 +23,20 @@ std::string ToLower(std::string_view text);
 // values beyond 32 bits saturate.
 bool ParseInteger(std::string_view word, std::int32_t& value);
 
+// How a GO number word was read: a decimal number with an optional sign and an
+// optional fraction ("1500.0"), of which the whole part counts, toward zero.
+enum class NumberReading : std::uint8_t {
+    Exact,      // a whole number within 32 bits
+    Fraction,   // a fraction other than zeros was dropped (1500.0 is Exact)
+    Saturated,  // beyond 32 bits: the nearest 32-bit value
+    NoNumber,   // not a number at all (value unchanged)
+};
+NumberReading ReadNumber(std::string_view word, std::int32_t& value);
+
+// A word as a diagnostic quotes it: control bytes written as \xNN, a long word cut
+// after longest bytes with "..." (a megabyte line still makes one short line).
+std::string Quoted(std::string_view word, std::size_t longest = 40);
+
 // Real number in general format: at most 15 significant digits, no exponent, no
 // trailing zeros, no point for whole values, the platform's decimal separator.
 std::string FormatReal(double value);

@@ -4,9 +4,15 @@
 #include "search/helpers.h"
 
 // With arguments, each is one command line, as if typed, and the program ends after the
-// last; without, it reads its commands from standard input.
+// last (--help or -h among them: the usage alone); without, it reads its commands from
+// standard input.
 int main(int argc, char** argv) {
     PlatformInit();
+    if (AsksForUsage(argc - 1, argv + 1)) {
+        WriteUsage();
+        FlushOutput();
+        return 0;
+    }
     if (!StartUp()) return 1;
     int status = 0;
     if (argc > 1)

@@ -161,7 +161,19 @@ void SetOptionCommand(std::string_view words) {
     NextWord(words, ' ');  // "name"
     std::string_view after;
     const OptionRow* row = FindOption(words, after);
-    if (row == nullptr) return;
+    if (row == nullptr) {
+        // The name is the words up to "value", as UCI writes it.
+        std::string_view name = words;
+        const std::string upper = ToUpper(words);
+        if (upper.rfind("VALUE ", 0) == 0 || upper == "VALUE")
+            name = {};
+        else if (const std::size_t at = upper.find(" VALUE");
+                 at != std::string::npos && (at + 6 == upper.size() || upper[at + 6] == ' '))
+            name = words.substr(0, at);
+        Diagnose(name.empty() ? std::string("setoption: no option name given; ignored")
+                              : "setoption: no option is named " + Quoted(name) + "; ignored");
+        return;
+    }
     if (row->stopsSearch) StopSearchAndWait();
     if (row->type == OptionType::Button) {
         row->press();

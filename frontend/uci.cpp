@@ -51,7 +51,8 @@ void NewGameCommand() {
 bool HandleCommand(const std::string& line) {
     // Controllers may put any run of spaces and tabs between words and around them.
     std::string rest = SingleSpaced(line);
-    const std::string command = ToUpper(NextWord(rest, ' '));
+    const std::string word = NextWord(rest, ' ');
+    const std::string command = ToUpper(word);
     if (command == "QUIT" || command == "EXIT") return false;
     if (command == "UCI") {
         UciCommand();
@@ -87,6 +88,8 @@ bool HandleCommand(const std::string& line) {
         } else {
             EvalCommand();
         }
+    } else if (!command.empty()) {
+        Diagnose(Quoted(word) + " is no command; ignored");
     }
     return true;
 }
@@ -105,6 +108,26 @@ int RunCommandLines(int count, const char* const* lines) {
         }
     }
     return DiagnosticCount.load(std::memory_order_relaxed) == 0 ? 0 : 1;
+}
+
+bool AsksForUsage(int count, const char* const* arguments) {
+    for (int i = 0; i < count; ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") return true;
+    }
+    return false;
+}
+
+void WriteUsage() {
+    WriteLine(Banner);
+    WriteLine("usage: kovrant [COMMAND ...]");
+    WriteLine("A UCI chess engine: without arguments it reads UCI commands on standard input and");
+    WriteLine("answers on standard output (uci, isready, ucinewgame, position, go, stop, ponderhit,");
+    WriteLine("setoption, quit; and bench, perft N, eval, test). Each argument is taken as one such");
+    WriteLine("command line, in order, and the program ends after the last, with status 1 when a");
+    WriteLine("command was refused: kovrant bench, kovrant \"position startpos\" \"perft 5\".");
+    WriteLine("Input that is ignored or read otherwise than written is named on standard error.");
+    WriteLine("  -h, --help   this text");
 }
 
 void CommandLoop() {

@@ -22,3 +22,8 @@ int RunCommandLines(int count, const char* const* lines);
 
 // Handles one command line; false when it was QUIT or EXIT.
 bool HandleCommand(const std::string& line);
+
+// True when an argument asks for the usage (--help or -h).
+bool AsksForUsage(int count, const char* const* arguments);
+// The short usage, on standard output.
+void WriteUsage();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/words.h"
 #include "position/attack.h"
@@ -34,21 +35,39 @@ Piece PieceOfLetter(char letter) {
     }
 }
 
+const char* const ColourNames[2] = {"white", "black"};
+
 // Places the placement field on the (already emptied) Board and fills material, king
-// and queen squares of record 0. False when a rank runs past the h-file or the kings
-// are not one of each colour.
-bool PlacePieces(std::string placement) {
+// and queen squares of record 0. False, with the reason in refusal, when a rank runs
+// past the h-file or the kings are not one of each colour; what it reads otherwise
+// than written goes to notes.
+// (Kept out of line, as are the other readers of the fields that name what they drop:
+// the texts of the notes stay out of LoadFen's own code; inlined, the program measured
+// about 2 % slower in bench, by code placement alone.)
+[[gnu::noinline]] bool PlacePieces(std::string placement, std::string& refusal, std::vector<std::string>& notes) {
     PlyState& state = PlyStack[0];
     int kings[2] = {0, 0};
+    std::string others;  // characters that are no piece and no digit
     for (int rank = 7; rank >= 0; --rank) {
+        if (placement.empty()) {
+            notes.push_back("the FEN's placement ends at rank " + std::to_string(rank + 2) +
+                            "; the ranks below it are empty");
+            break;
+        }
         const std::string part = NextWord(placement, '/');
         int file = 0;
         for (const char ch : part) {
             if (ch >= '1' && ch <= '9') {
                 file += ch - '1';
             } else if (const Piece piece = PieceOfLetter(ch); piece != Empty) {
-                if (file > 7) return false;
+                if (file > 7) {
+                    refusal =
+                        "rank " + std::to_string(rank + 1) + " " + Quoted(part) + " has more than eight squares";
+                    return false;
+                }
                 Board[rank * 16 + file] = piece;
+            } else if (others.find(ch) == std::string::npos) {
+                others.push_back(ch);
             }
             // An empty cell adds nothing, so only the square just placed counts.
             if (file <= 7) {
@@ -65,9 +84,62 @@ bool PlacePieces(std::string placement) {
             }
             ++file;
         }
-        if (file > 8) return false;  // more than eight squares in this rank
+        if (file > 8) {
+            refusal = "rank " + std::to_string(rank + 1) + " " + Quoted(part) + " has " + std::to_string(file) +
+                      " squares, more than eight";
+            return false;
+        }
+        if (file < 8)
+            notes.push_back("the FEN's rank " + std::to_string(rank + 1) + " " + Quoted(part) + " has " +
+                            std::to_string(file) + " squares; the rest of it is empty");
     }
-    return kings[White] == 1 && kings[Black] == 1;
+    if (!placement.empty()) notes.push_back("the FEN's ranks beyond the eighth are not read");
+    if (!others.empty())
+        notes.push_back("the FEN's placement characters " + Quoted(others) +
+                        " are no pieces; each leaves one square empty");
+    for (const int colour : {White, Black}) {
+        if (kings[colour] == 1) continue;
+        refusal = kings[colour] == 0 ? std::string("no ") + ColourNames[colour] + " king"
+                                     : std::to_string(kings[colour]) + " " + ColourNames[colour] + " kings";
+        return false;
+    }
+    return true;
+}
+
+// The castling field of standard chess: K, Q, k and q, and the file letters of the corner
+// rooks of a king on its start square (HAha, as some GUIs write it) for the same rights.
+// Any other letter, '-' aside, is dropped and named in notes.
+[[gnu::noinline]] std::uint8_t StandardCastling(const std::string& field, std::vector<std::string>& notes) {
+    const PlyState& state = PlyStack[0];
+    std::uint8_t rights = 0;
+    std::string dropped;
+    for (const char ch : field) {
+        switch (ch) {
+            case 'K': rights |= WhiteShort; continue;
+            case 'Q': rights |= WhiteLong; continue;
+            case 'k': rights |= BlackShort; continue;
+            case 'q': rights |= BlackLong; continue;
+            case '-': continue;
+            default: break;
+        }
+        const bool whiteKingHome = state.kingSquare[White] == E1;
+        const bool blackKingHome = state.kingSquare[Black] == E8;
+        if (ch == 'H' && whiteKingHome && Board[H1] == WhiteRook) {
+            rights |= WhiteShort;
+        } else if (ch == 'A' && whiteKingHome && Board[A1] == WhiteRook) {
+            rights |= WhiteLong;
+        } else if (ch == 'h' && blackKingHome && Board[H8] == BlackRook) {
+            rights |= BlackShort;
+        } else if (ch == 'a' && blackKingHome && Board[A8] == BlackRook) {
+            rights |= BlackLong;
+        } else if (dropped.find(ch) == std::string::npos) {
+            dropped.push_back(ch);
+        }
+    }
+    if (!dropped.empty())
+        notes.push_back("the FEN's castling letters " + Quoted(dropped) +
+                        " name no corner rook of a king on its start square; dropped");
+    return rights;
 }
 
 // The en-passant field as a square, kept only where a pawn of the side not to move
@@ -85,20 +157,55 @@ Square EnPassantSquare(const std::string& field, Side side) {
 }
 
 // The half-move clock field as a number: 0 when it is absent or not a decimal number,
-// and no more than ClockCeiling.
-std::uint16_t HalfMoveClock(const std::string& field) {
+// and no more than ClockCeiling; a clock read otherwise than written is named in notes.
+[[gnu::noinline]] std::uint16_t HalfMoveClock(const std::string& field, std::vector<std::string>& notes) {
     if (field.empty()) return 0;
     int clock = 0;
+    bool capped = false;
     for (const char ch : field) {
-        if (ch < '0' || ch > '9') return 0;
+        if (ch < '0' || ch > '9') {
+            notes.push_back("the FEN's half-move clock " + Quoted(field) + " is no count of plies; read as 0");
+            return 0;
+        }
+        capped |= clock * 10 + (ch - '0') > int(ClockCeiling);
         clock = std::min(clock * 10 + (ch - '0'), int(ClockCeiling));
     }
+    if (capped)
+        notes.push_back("the FEN's half-move clock " + Quoted(field) + " is beyond " +
+                        std::to_string(ClockCeiling) + "; read as " + std::to_string(ClockCeiling));
     return std::uint16_t(clock);
+}
+
+// The side word: w or b, any other keeping the side as it was, named in notes.
+[[gnu::noinline]] void ReadSide(const std::string& word, PlyState& state, std::vector<std::string>& notes) {
+    if (word == "w") state.side = White;
+    if (word == "b") state.side = Black;
+    if (word == "w" || word == "b") return;
+    notes.push_back((word.empty() ? std::string("the FEN names no side to move")
+                                  : "the FEN's side to move " + Quoted(word) + " is neither w nor b") +
+                    "; " + ColourNames[state.side] + " keeps the move");
+}
+
+// The en-passant field as EnPassantSquare reads it; a field dropped is named in notes.
+[[gnu::noinline]] Square ReadEnPassant(const std::string& word, Side side, std::vector<std::string>& notes) {
+    const Square e = EnPassantSquare(word, side);
+    if (e == NoSquare && !word.empty() && word != "-")
+        notes.push_back("the FEN's en-passant field " + Quoted(word) +
+                        " names no square that a pawn has just passed; read as -");
+    return e;
+}
+
+[[gnu::noinline]] std::string InCheckRefusal(Side side) {
+    return std::string("the side not to move (") + ColourNames[side] + ") is in check";
 }
 
 }  // namespace
 
-bool LoadFen(std::string_view text, bool chess960) {
+bool LoadFen(std::string_view text, bool chess960, FenReport* report) {
+    FenReport unused;
+    FenReport& found = report != nullptr ? *report : unused;
+    found.refusal.clear();
+    found.notes.clear();
     Piece savedBoard[256];
     std::memcpy(savedBoard, ThisPosition().board, sizeof ThisPosition().board);
     const PlyState savedState = PlyStack[0];
@@ -109,6 +216,7 @@ bool LoadFen(std::string_view text, bool chess960) {
         PlyStack[0] = savedState;
         GameHistory.count = savedCount;
         Chess960 = savedCastling;
+        found.notes.clear();  // the refusal alone says what went wrong
         return false;
     };
 
@@ -119,34 +227,25 @@ bool LoadFen(std::string_view text, bool chess960) {
     state.queenSquare[White] = state.queenSquare[Black] = NoSquare;
 
     std::string rest(text);
-    if (!PlacePieces(NextWord(rest, ' '))) return refuse();
+    if (!PlacePieces(NextWord(rest, ' '), found.refusal, found.notes)) return refuse();
 
-    const std::string sideWord = NextWord(rest, ' ');
-    if (sideWord == "w") state.side = White;
-    if (sideWord == "b") state.side = Black;  // any other word keeps the side as it was
+    ReadSide(NextWord(rest, ' '), state, found.notes);  // any other word keeps the side as it was
 
     const std::string castlingWord = NextWord(rest, ' ');
-    state.castling = 0;
     Chess960.on = chess960;
-    if (chess960) {
-        state.castling = ReadChess960Castling(castlingWord);
-    } else {
-        for (const char ch : castlingWord) {
-            if (ch == 'K') state.castling |= WhiteShort;
-            if (ch == 'Q') state.castling |= WhiteLong;
-            if (ch == 'k') state.castling |= BlackShort;
-            if (ch == 'q') state.castling |= BlackLong;
-        }
-    }
+    state.castling = chess960 ? ReadChess960Castling(castlingWord) : StandardCastling(castlingWord, found.notes);
 
     const Side side = Side(state.side);
-    state.epSquare = EnPassantSquare(NextWord(rest, ' '), side);
-    state.halfMoves = HalfMoveClock(NextWord(rest, ' '));
+    state.epSquare = ReadEnPassant(NextWord(rest, ' '), side, found.notes);
+    state.halfMoves = HalfMoveClock(NextWord(rest, ' '), found.notes);
     // No move led here: the root's recapture test must not see an earlier game's last move.
     state.lastMove = NoMove;
 
     // The side that has just moved may not have left its king attacked.
-    if (IsAttacked(Opponent(side), 0, NoSquare)) return refuse();
+    if (IsAttacked(Opponent(side), 0, NoSquare)) {
+        found.refusal = InCheckRefusal(Opponent(side));
+        return refuse();
+    }
     state.inCheck = IsAttacked(side, 0, NoSquare);
     state.key = ComputeKey(0);
     state.pawnKey = ComputePawnKey();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "position/move.h"
 
@@ -23,6 +24,15 @@ extern GameHistoryKeys GameHistory;
 // far enough below the field's range that the search's moves never wrap it.
 constexpr std::uint16_t ClockCeiling = 10000;
 
+// What a load found: why the FEN was refused (empty when it loaded), and, when it loaded,
+// each field read otherwise than written (a side word that is neither w nor b, characters
+// that are no pieces, a short rank, an en-passant field or a clock that is dropped, a
+// castling letter that names no right), one text each.
+struct FenReport {
+    std::string refusal;
+    std::vector<std::string> notes;
+};
+
 // Loads the FEN into the Board and record 0 and empties the GameHistory. Returns false,
 // leaving the Board, record 0 and the GameHistory as they were, for a position that
 // cannot be searched: a rank of more than eight squares, not exactly one king of each
@@ -31,8 +41,10 @@ constexpr std::uint16_t ClockCeiling = 10000;
 // half-move clock is read (0 when absent or not a number); the move number is not.
 // With chess960 the castling field takes either shuffled-back-rank form and the game
 // castles by the king taking its own rook (position/castling.h); TEST and bench load
-// standard chess.
-bool LoadFen(std::string_view text, bool chess960 = false);
+// standard chess. In standard chess the castling field may also name the corner rooks
+// of a king on its start square by their files (HAha for KQkq). With a report, it gets
+// what the load found.
+bool LoadFen(std::string_view text, bool chess960 = false, FenReport* report = nullptr);
 
 // UCI_Chess960: whether POSITION and UCINEWGAME load their positions with chess960.
 extern bool Chess960Option;

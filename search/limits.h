@@ -18,7 +18,7 @@ struct SearchLimitsRecord {
     std::int32_t nodes;             // 0 or less = none: stops the search as STOP at that count
     bool clockGiven;                // wtime or btime was on the line
     bool movetimeGiven;             // movetime was on the line, whatever its value
-    std::uint8_t multiPv;           // root lines to find: MultiPV, or a strength level's own; 0 = one
+    std::uint16_t multiPv;          // root lines to find: MultiPV, or a strength level's own; 0 = one
     StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
     bool helpers;                   // the pool's helpers search beside the search thread
     bool tablebases;                // the endgame tables loaded are probed (never in bench)
@@ -29,9 +29,10 @@ struct SearchLimitsRecord {
 // PonderSearch (search/control.h).
 extern SearchLimitsRecord SearchLimits;
 
-// The MultiPV option: root lines each iteration finds and reports. Command loop only;
-// GO copies it into SearchLimits.
-constexpr int MaxMultiPv = 32;
+// The MultiPV option: root lines each iteration finds and reports, up to one per legal
+// move of any position (fewer are printed where the root has fewer moves). Command loop
+// only; GO copies it into SearchLimits.
+constexpr int MaxMultiPv = 500;
 extern int MultiPvOption;
 
 // Every field of SearchLimits to 0 / false, and PonderSearch cleared.

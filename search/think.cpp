@@ -37,6 +37,35 @@ constexpr std::int32_t UnstoppableMoveTime = 1000;
 
 RootLine LastLines[MaxMultiPv + 1];  // the last completed iteration's RootLines
 
+// A best line of one move (a table cut-off at the first reply, a stop) still names the
+// reply the table holds for the position after it, when that reply is legal there, so
+// that a GUI has a move to ponder on. Board and record 0 are as before. Out of line:
+// inlined, its generation and makes moved the move generator's code enough to cost TEST
+// about 3 %.
+[[gnu::noinline]] void AddPonderReply(PvLine& best) {
+    if (best.words[0] != 1) return;
+    const Move m = Move(best.words[1]);
+    if (!MakeMove(m, 0)) return;
+    ProbeEntry(1);
+    const Move reply = PlyStack[1].hashMove;
+    bool legal = false;
+    if (reply != NoMove) {
+        GenerateMoves(1);
+        const int first = FirstSlot(1);
+        for (int slot = first; slot < first + PlyStack[1].moveCount && !legal; ++slot) {
+            if (MoveStack().moves[slot] != reply) continue;
+            if (!MakeMove(reply, 1)) break;
+            UnmakeMove(reply, 1);
+            legal = true;
+        }
+    }
+    UnmakeMove(m, 0);
+    if (!legal) return;
+    best.words[0] = 2;  // the root move is the line's last word
+    best.words[2] = std::int32_t(m);
+    best.words[1] = std::int32_t(reply);
+}
+
 }  // namespace
 
 void StorePv(std::int32_t score, std::uint8_t depth, const PvLine& line) {
@@ -131,6 +160,9 @@ void SearchThread() {
         if (d >= MaxDepth) break;
     }
 
+    // No legal move: the score of the game's end, for the clients that read one.
+    if (legalCount == 0) WriteLine(PlyStack[0].inCheck ? "info depth 0 score mate 0" : "info depth 0 score cp 0");
+
     // A ponder or infinite search that ended by itself answers only when the
     // controller asks: STOP, or PONDERHIT for a ponder search; at once when there is none.
     while (!Stopped() && !Unattended() && (Pondering() || WaitsForController(mateProven))) SleepMs(1);
@@ -145,6 +177,7 @@ void SearchThread() {
 
     // 6. Answer, once the helpers have stopped
     StopHelpers();
+    if (PonderOption.load(std::memory_order_relaxed)) AddPonderReply(best);
     LineBuffer out;
     BuildBestmove(out, best, legalCount);
     // Raised before the line goes out, so that whatever the controller sends once it has
@@ -155,7 +188,7 @@ void SearchThread() {
 
 void GoCommand() {
     SearchLimits.strength = PlanFromOptions();
-    SearchLimits.multiPv = std::uint8_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
+    SearchLimits.multiPv = std::uint16_t(RootLinesToFind(SearchLimits.strength, MultiPvOption));
     // A strength level is measured on one thread.
     SearchLimits.helpers = ThreadsOption > 1 && !SearchLimits.strength.active;
     SearchLimits.tablebases = true;

@@ -382,7 +382,7 @@ TEST(Controls, MultiPvOneKeepsTheSingleLineReports) {
 }
 
 TEST(Controls, MultiPvOutOfRangeIsRefusedAndTheSettingKept) {
-    for (const std::string value : {"0", "33", "-1", "three", ""}) {
+    for (const std::string value : {"0", "501", "-1", "three", ""}) {
         const EngineRun run = RunEngine("setoption name MultiPV value 2\nsetoption name MultiPV value " + value +
                                         "\nposition startpos\ngo depth 3\n");
         EXPECT_EQ(run.standardError.find("kovrant: setoption: MultiPV"), 0u)
@@ -424,7 +424,7 @@ TEST(SlowControls, ArgumentsRunAsCommandLinesThenTheProgramEnds) {
 }
 
 TEST(Controls, ARefusedArgumentEndsWithAFailureStatus) {
-    const EngineRun option = RunEngineWithArguments({"setoption name MultiPV value 99", "isready"});
+    const EngineRun option = RunEngineWithArguments({"setoption name MultiPV value 999", "isready"});
     EXPECT_EQ(option.status, 1);
     EXPECT_EQ(option.lines.back(), "readyok");  // the commands after it still ran
     EXPECT_NE(option.standardError.find("MultiPV"), std::string::npos);

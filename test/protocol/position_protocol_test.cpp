@@ -60,6 +60,7 @@ struct PerftCase {
     int depth;
     const char* total;
     std::size_t roots;
+    const char* diagnostics = "";  // standard error: what was read otherwise than written
 };
 class ReachedPosition : public ::testing::TestWithParam<PerftCase> {};
 
@@ -69,7 +70,9 @@ TEST_P(ReachedPosition, PerftMatchesTheReference) {
     EngineRun run;
     const std::string transcript = RunPerft(c.setup, c.depth, report, run);
     EXPECT_EQ(run.status, 0) << transcript;
-    EXPECT_EQ(run.standardError, "");
+    std::string diagnostics = run.standardError;  // the Windows programs end these lines with CR LF
+    diagnostics.erase(std::remove(diagnostics.begin(), diagnostics.end(), '\r'), diagnostics.end());
+    EXPECT_EQ(diagnostics, c.diagnostics);
     ASSERT_TRUE(report.wellFormed) << transcript;
     EXPECT_EQ(report.total, c.total) << c.setup;
     EXPECT_EQ(report.roots.size(), c.roots) << transcript;
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The odd forms of the command.
         PerftCase{"UpperCaseMoves", "position startpos moves E2E4 E7E5", 3, "24825", 29},
         PerftCase{"FifthLetterNotAPromotion", "position startpos moves e2e4x e7e5k", 3, "24825", 29},
-        PerftCase{"WordAfterThePositionIsSkipped", "position startpos anything e2e4 e7e5", 3, "24825", 29},
+        PerftCase{"WordAfterThePositionIsSkipped", "position startpos anything e2e4 e7e5", 3, "24825", 29,
+                  "kovrant: position: 'anything' is not the word moves; skipped\n"},
         PerftCase{"FourFieldFenIsFollowedByItsMoves",
                   "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e7e5 g1f3", 3,
                   "23193", 29},
@@ -129,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "g1f3 \t",
                   3, "23193", 29},
         PerftCase{"NoPositionWordGoesOnFromTheCurrentPosition",
-                  "position startpos moves e2e4\nposition xyz moves e7e5", 3, "24825", 29},
+                  "position startpos moves e2e4\nposition xyz moves e7e5", 3, "24825", 29,
+                  "kovrant: position: 'xyz' is neither startpos nor fen; the moves are played on the current "
+                  "position\n"},
         PerftCase{"NewGameAfterAGame", "position startpos moves e2e4 e7e5 g1f3\nucinewgame", 4, "197281", 20},
         PerftCase{"PositionWordsInAnyCase", "POSITION STARTPOS MOVES e2e4 e7e5", 3, "24825", 29}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -285,6 +291,7 @@ TEST(Position, BoardCommandsAreRefusedDuringASearch) {
 struct RefusedCase {
     const char* name;
     const char* command;
+    int before = 0;  // diagnostics of words read otherwise than written, before the refusal
 };
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -296,7 +303,8 @@ TEST_P(Refused, EndsWithStatusOneAndOneDiagnostic) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{Banner, "readyok"})) << c.command;
     ASSERT_FALSE(run.standardError.empty()) << c.command;
     EXPECT_EQ(run.standardError.rfind("kovrant: position: ", 0), 0u) << run.standardError;
-    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1 + c.before)
+        << run.standardError;
     EXPECT_EQ(run.standardError.back(), '\n');
 }
 
@@ -306,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No generated move matches.
         RefusedCase{"NoSuchMove", "position startpos moves e2e5"},
         RefusedCase{"NotTheSideToMove", "position startpos moves e7e5"},
-        RefusedCase{"WordAfterPositionSkipped", "position startpos e2e4 e7e5"},
+        RefusedCase{"WordAfterPositionSkipped", "position startpos e2e4 e7e5", 1},
         RefusedCase{"PromotionWithoutItsLetter", "position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8"},
         RefusedCase{"PromotionLetterOnAPlainMove", "position startpos moves e2e4q"},
         RefusedCase{"SixCharactersCarryNoPromotion", "position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8qq"},
@@ -434,13 +442,18 @@ TEST(HashOptionLarge, TablesAboveFourGigabytesAreHeldAndSearched) {
     EXPECT_EQ(engine.StandardError(), "");
 }
 
-TEST(HashOptionWords, OptionNamesInAnyCaseAndTheClearButtonAloneAreSilent) {
+TEST(HashOptionWords, OptionNamesInAnyCaseAndTheClearButtonAloneAreTaken) {
     const EngineRun run = RunEngine(
         "setoption name HASH value 8\nSETOPTION NAME hash VALUE 16\nsetoption name Clear Hash\n"
         "setoption name clear hash\nsetoption name Clear Hash now\nsetoption name Other value 3\nisready\n"
         "perft 2\nquit\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.standardError, "");
+    // The button takes no words after its name: that line, like an unknown name, is named.
+    std::string diagnostics = run.standardError;  // the Windows programs end these lines with CR LF
+    diagnostics.erase(std::remove(diagnostics.begin(), diagnostics.end(), '\r'), diagnostics.end());
+    EXPECT_EQ(diagnostics,
+              "kovrant: setoption: no option is named 'Clear Hash now'; ignored\n"
+              "kovrant: setoption: no option is named 'Other'; ignored\n");
     EXPECT_EQ(run.lines.back(), "Nodes searched: 400");
 }
 

@@ -43,28 +43,70 @@ TEST_F(GoWords, GoWordsFillTheLimitsInAnyCaseAndOrder) {
     EXPECT_FALSE(PonderSearch.load());
 }
 
-TEST_F(GoWords, GoNumbersSaturateAndSmallFieldsKeepTheirLowByte) {
-    ReadGoWords("wtime 99999999999 btime -99999999999 depth 259 movestogo 256");
-    EXPECT_EQ(SearchLimits.wtime, INT32_MAX);
-    EXPECT_EQ(SearchLimits.btime, INT32_MIN);
-    EXPECT_EQ(SearchLimits.depth, 3);
-    EXPECT_EQ(SearchLimits.movestogo, 0);
+// GO numbers mean what they say: 8-bit counts saturate at 255, a fraction is dropped, a
+// word that is no number and a negative count leave their keyword out; clocks and
+// movetimes keep their sign. Each reading that differs from the text is named once.
+struct GoNumberCase {
+    const char* words;
+    int depth, mate, movestogo, nodes, movetime, wtime;
+    bool clockGiven, movetimeGiven;
+    const char* diagnostics;
+};
+class GoNumbers : public SearchFixture, public ::testing::WithParamInterface<GoNumberCase> {};
+
+TEST_P(GoNumbers, ReadAsTheyMean) {
+    const GoNumberCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    ReadGoWords(c.words);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.diagnostics) << c.words;
+    EXPECT_EQ(SearchLimits.depth, c.depth) << c.words;
+    EXPECT_EQ(SearchLimits.mate, c.mate) << c.words;
+    EXPECT_EQ(SearchLimits.movestogo, c.movestogo) << c.words;
+    EXPECT_EQ(SearchLimits.nodes, c.nodes) << c.words;
+    EXPECT_EQ(SearchLimits.movetime, c.movetime) << c.words;
+    EXPECT_EQ(SearchLimits.wtime, c.wtime) << c.words;
+    EXPECT_EQ(SearchLimits.clockGiven, c.clockGiven) << c.words;
+    EXPECT_EQ(SearchLimits.movetimeGiven, c.movetimeGiven) << c.words;
 }
 
-TEST_F(GoWords, GoWordThatIsNoNumberIsDiagnosedAndIgnored) {
-    ::testing::internal::CaptureStderr();
-    ReadGoWords("depth 4 depth x5 movetime 2.5 wtime");
-    const std::string diagnostics = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(SearchLimits.depth, 4);
-    EXPECT_EQ(SearchLimits.movetime, 0);
-    EXPECT_EQ(SearchLimits.wtime, 0);
-    EXPECT_TRUE(SearchLimits.clockGiven);  // a clock word still limits the search
-    EXPECT_TRUE(SearchLimits.movetimeGiven);
-    EXPECT_NE(diagnostics.find("kovrant: go: depth"), std::string::npos) << diagnostics;
-    EXPECT_NE(diagnostics.find("x5"), std::string::npos) << diagnostics;
-    EXPECT_NE(diagnostics.find("go: movetime"), std::string::npos) << diagnostics;
-    EXPECT_NE(diagnostics.find("go: wtime"), std::string::npos) << diagnostics;
-}
+INSTANTIATE_TEST_SUITE_P(
+    GoWords, GoNumbers,
+    ::testing::Values(GoNumberCase{"depth 255 mate 255 movestogo 255", 255, 255, 255, 0, 0, 0, false, false, ""},
+                      GoNumberCase{"depth 256", 255, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: depth '256' is beyond 255; read as 255\n"},
+                      GoNumberCase{"depth 258 mate 99999999999 movestogo 257", 255, 255, 255, 0, 0, 0, false,
+                                   false,
+                                   "kovrant: go: depth '258' is beyond 255; read as 255\n"
+                                   "kovrant: go: mate '99999999999' is beyond 255; read as 255\n"
+                                   "kovrant: go: movestogo '257' is beyond 255; read as 255\n"},
+                      GoNumberCase{"depth -1 mate -2 movestogo -3 nodes -4", 0, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: depth '-1' is negative; depth is left out\n"
+                                   "kovrant: go: mate '-2' is negative; mate is left out\n"
+                                   "kovrant: go: movestogo '-3' is negative; movestogo is left out\n"
+                                   "kovrant: go: nodes '-4' is negative; nodes is left out\n"},
+                      GoNumberCase{"depth 4 depth -1", 4, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: depth '-1' is negative; depth is left out\n"},
+                      GoNumberCase{"movetime 1500.0 depth 7.", 7, 0, 0, 0, 1500, 0, false, true, ""},
+                      GoNumberCase{"movetime 1500.9 wtime -2.5", 0, 0, 0, 0, 1500, -2, true, true,
+                                   "kovrant: go: movetime '1500.9' has a fraction; read as 1500\n"
+                                   "kovrant: go: wtime '-2.5' has a fraction; read as -2\n"},
+                      GoNumberCase{"movetime -300 wtime -99999999999", 0, 0, 0, 0, -300, INT32_MIN, true, true,
+                                   "kovrant: go: wtime '-99999999999' is beyond 32 bits; read as -2147483648\n"},
+                      GoNumberCase{"depth x5 movetime abc wtime 1.2.3 nodes 1e6 mate .", 0, 0, 0, 0, 0, 0, false,
+                                   false,
+                                   "kovrant: go: depth 'x5' is no number; depth is left out\n"
+                                   "kovrant: go: movetime 'abc' is no number; movetime is left out\n"
+                                   "kovrant: go: wtime '1.2.3' is no number; wtime is left out\n"
+                                   "kovrant: go: nodes '1e6' is no number; nodes is left out\n"
+                                   "kovrant: go: mate '.' is no number; mate is left out\n"},
+                      // A keyword is never taken for the number before it.
+                      GoNumberCase{"movetime depth 3 wtime", 3, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: movetime 'depth' is no number; movetime is left out\n"
+                                   "kovrant: go: wtime '' is no number; wtime is left out\n"},
+                      GoNumberCase{"depth 2 foo bar 3", 2, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: 'foo' 'bar' '3' are no GO keywords; ignored\n"},
+                      GoNumberCase{"a b c d e f g depth 1", 1, 0, 0, 0, 0, 0, false, false,
+                                   "kovrant: go: 'a' 'b' 'c' 'd' 'e' and 2 more are no GO keywords; ignored\n"}));
 
 // searchmoves takes the words up to the next keyword, whichever it is: a keyword that
 // did not end the list would be read as a move and its limit lost.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend/commands.h"
 #include "hash/hash.h"
@@ -68,7 +70,45 @@ TEST_P(CastlingField, AddsOneRightPerLetterAndIgnoresTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Fen, CastlingField,
                          ::testing::Values(CastlingCase{"Kq", 9}, CastlingCase{"-", 0}, CastlingCase{"KQkq", 15},
-                                           CastlingCase{"qQ", 10}, CastlingCase{"xKz-", 1}));
+                                           CastlingCase{"qQ", 10}, CastlingCase{"xKz-", 1},
+                                           // the corner rooks' files, as some GUIs write them
+                                           CastlingCase{"HAha", 15}, CastlingCase{"HA", 3}, CastlingCase{"Ah", 6},
+                                           CastlingCase{"KAh", 7}, CastlingCase{"Bb", 0},
+                                           CastlingCase{"GgEe", 0}));
+
+// A file letter is a right only for the corner rook of a king on its start square; the
+// letters dropped are named once in the load's report.
+TEST_F(Fen, RookFileLettersNeedTheKingAndRookAtHome) {
+    FenReport report;
+    ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/8/R4K1R w HAha - 0 1", false, &report));
+    EXPECT_EQ(PlyStack[0].castling, BlackShort | BlackLong);
+    EXPECT_EQ(report.notes,
+              std::vector<std::string>{"the FEN's castling letters 'HA' name no corner rook of a king "
+                                       "on its start square; dropped"});
+    ASSERT_TRUE(LoadFen("1r2k2r/8/8/8/8/8/8/R3K1R1 w HAha - 0 1", false, &report));
+    EXPECT_EQ(PlyStack[0].castling, WhiteLong | BlackShort);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].find("'Ha'"), std::string::npos) << report.notes[0];
+    ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", false, &report));
+    EXPECT_TRUE(report.notes.empty());
+}
+
+// What cannot be loaded says why; a refused FEN reports nothing else.
+TEST_F(Fen, RefusalSaysWhy) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"4k3/8/8/8/8/8/8/8 w - - 0 1", "no white king"},
+        {"4k2k/8/8/8/8/8/8/4K3 w - - 0 1", "2 black kings"},
+        {"4k3/8/8/8/8/8/8/r3K3 b - - 0 1", "the side not to move (white) is in check"},
+        {"4k3/8/8/9/8/8/8/4K3 x - - 0 1", "rank 5 '9' has 9 squares, more than eight"},
+        {"4k3/8/8/8/8/8/8/7KR w - - 0 1", "rank 1 '7KR' has more than eight squares"},
+    };
+    for (const auto& [fen, reason] : cases) {
+        FenReport report;
+        EXPECT_FALSE(LoadFen(fen, false, &report)) << fen;
+        EXPECT_EQ(report.refusal, reason) << fen;
+        EXPECT_TRUE(report.notes.empty()) << fen;
+    }
+}
 
 // UCI_Chess960's castling field: K/Q/k/q for the outermost rook on that side of the king,
 // or the rook's file; the rights kept, the rook each one castles with, and one diagnostic

@@ -78,14 +78,14 @@ TEST_P(SetOption, TakesAValueInRangeAndRefusesAnyOther) {
 INSTANTIATE_TEST_SUITE_P(
     Options, SetOption,
     ::testing::Values(
-        SetCase{"name MultiPV value 32", "", 32, 1600, true, false},
+        SetCase{"name MultiPV value 500", "", 500, 1600, true, false},
         SetCase{"NAME multipv VALUE 1", "", 1, 1600, true, false},
-        SetCase{"name MultiPV value 0", "kovrant: setoption: MultiPV value '0' is refused; it takes 1 to 32\n", 3,
-                1600, true, false},
-        SetCase{"name MultiPV value 33", "kovrant: setoption: MultiPV value '33' is refused; it takes 1 to 32\n",
+        SetCase{"name MultiPV value 0", "kovrant: setoption: MultiPV value '0' is refused; it takes 1 to 500\n",
                 3, 1600, true, false},
+        SetCase{"name MultiPV value 501",
+                "kovrant: setoption: MultiPV value '501' is refused; it takes 1 to 500\n", 3, 1600, true, false},
         SetCase{"name MultiPV value two",
-                "kovrant: setoption: MultiPV value 'two' is refused; it takes 1 to 32\n", 3, 1600, true, false},
+                "kovrant: setoption: MultiPV value 'two' is refused; it takes 1 to 500\n", 3, 1600, true, false},
         SetCase{"name UCI_Elo value 1350", "", 3, 1350, true, false},
         SetCase{"name UCI_Elo value 1901",
                 "kovrant: setoption: UCI_Elo value '1901' is refused; it takes 1350 to 1900\n", 3, 1600, true,
@@ -105,9 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                 3, 1600, true, false},
         SetCase{"name Threads", "kovrant: setoption: Threads value '' is refused; it takes 1 to 256\n", 3, 1600,
                 true, false},
-        SetCase{"name MultiPVs value 2", "", 3, 1600, true, false},
-        SetCase{"name Cores value many", "", 3, 1600, true, false}, SetCase{"name", "", 3, 1600, true, false},
-        SetCase{"", "", 3, 1600, true, false}));
+        // An unknown name is named, up to the word value; nothing is set.
+        SetCase{"name MultiPVs value 2", "kovrant: setoption: no option is named 'MultiPVs'; ignored\n", 3, 1600,
+                true, false},
+        SetCase{"name Cores value many", "kovrant: setoption: no option is named 'Cores'; ignored\n", 3, 1600,
+                true, false},
+        SetCase{"name Move Overhead Extra value 10",
+                "kovrant: setoption: no option is named 'Move Overhead Extra'; ignored\n", 3, 1600, true, false},
+        SetCase{"name Valuable", "kovrant: setoption: no option is named 'Valuable'; ignored\n", 3, 1600, true,
+                false},
+        SetCase{"name", "kovrant: setoption: no option name given; ignored\n", 3, 1600, true, false},
+        SetCase{"", "kovrant: setoption: no option name given; ignored\n", 3, 1600, true, false}));
 
 // UCI_Chess960 takes true or false in any case, and refuses any other word as it was sent.
 TEST(Options, Chess960TakesTrueOrFalse) {
