@@ -32,6 +32,8 @@ const OptionRow OptionTable[] = {
     {.name = "Ponder", .type = OptionType::Check, .byDefault = 1, .setCheck = SetPonder},
     {.name = "Clear Hash", .type = OptionType::Button, .stopsSearch = true, .press = ClearTables},
     {.name = "MultiPV", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxMultiPv, .setSpin = SetMultiPv},
+    {.name = "Move Overhead", .type = OptionType::Spin, .byDefault = DefaultMoveOverhead, .min = 0,
+     .max = MaxMoveOverhead, .setSpin = SetMoveOverhead},
     {.name = "UCI_LimitStrength", .type = OptionType::Check, .byDefault = 0, .quotesUpperCase = true,
      .setCheck = SetLimitStrength},
     {.name = "UCI_Elo", .type = OptionType::Spin, .byDefault = DefaultElo, .min = MinElo, .max = MaxElo,

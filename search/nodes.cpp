@@ -91,14 +91,15 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     return false;
 }
 
-// One node more; at every PollInterval-th node the poll decides whether to stop and
-// reports, and in between every ClockInterval-th node looks at the time limit alone.
-// A helper only publishes its count there, and stops when the search thread raises
-// StopFlag.
+// One node more, at ply (the deepest ply yet is kept for the reports); at every
+// PollInterval-th node the poll decides whether to stop and reports, and in between
+// every ClockInterval-th node looks at the time limit alone. A helper only publishes
+// its count there, and stops when the search thread raises StopFlag.
 template <class At = ThisBlock>
-inline bool CountNodeAndPoll() {
+inline bool CountNodeAndPoll(std::uint8_t ply) {
     SearchThreadState& t = ThreadOf<At>();
     const std::int64_t nodes = ++t.nodes;
+    if (ply > t.selDepth) t.selDepth = ply;
     if ((nodes & (PollStep - 1)) != 0) return false;
     if ((nodes & (ClockInterval - 1)) != 0 && nodes % PollInterval != 0) return false;
     if (!t.reports) return PublishNodes(t);
@@ -233,7 +234,7 @@ std::int32_t QuiesceAt(std::int32_t alpha, std::int32_t beta, std::uint8_t ply) 
     const bool nullWindow = beta - alpha == 1;
 
     // 1. Node poll
-    if (CountNodeAndPoll<At>()) return beta;
+    if (CountNodeAndPoll<At>(ply)) return beta;
     // The last ply with a move list evaluates instead of generating.
     if (ply >= MaxListPly) return Evaluate<At>(ply, alpha, beta);
 
@@ -453,7 +454,7 @@ std::int32_t AlphaBetaAt(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     }
 
     // 2. Node poll
-    if (CountNodeAndPoll<At>()) return beta;
+    if (CountNodeAndPoll<At>(ply)) return beta;
 
     // 3. Draws: a hundred plies without a capture or pawn move (unless they end in mate),
     // or a repetition. Neither is looked for below a null move; at the horizon (step 1)
