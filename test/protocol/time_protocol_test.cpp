@@ -66,8 +66,8 @@ TEST_P(MovetimeUse, SearchesItsBudgetToTheEndAndAnswersThen) {
     const int budget = MovetimeBudget(c.movetime, c.overhead >= 0 ? c.overhead : 30);
     EXPECT_GE(took.count(), budget * 9 / 10) << engine.Transcript();
     EXPECT_LT(took, milliseconds(budget) + Late) << engine.Transcript();
-    EXPECT_EQ(engine.StandardError(), "");
     Quit(engine);
+    EXPECT_EQ(engine.StandardError(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Time, MovetimeUse,
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Time, MovetimeUse,
                          [](const ::testing::TestParamInfo<MovetimeCase>& p) {
                              return "Movetime" + std::to_string(p.param.movetime) +
                                     (p.param.overhead < 0 ? std::string("AtTheDefault")
-                                                             : "Overhead" + std::to_string(p.param.overhead));
+                                                          : "Overhead" + std::to_string(p.param.overhead));
                          });
 
 TEST(Time, MovetimeWithASingleLegalMoveStillAnswersAtOnce) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Time, ClockOverhead,
                                            ClockCase{5000, false}),
                          [](const ::testing::TestParamInfo<ClockCase>& p) {
                              return p.param.overhead < 0 ? std::string("AtTheDefault")
-                                                            : "Overhead" + std::to_string(p.param.overhead);
+                                                         : "Overhead" + std::to_string(p.param.overhead);
                          });
 
 // At the default the clock budgets are those of the formulas: the soft limit and the
@@ -148,7 +148,8 @@ TEST_P(DefaultClockBudget, BoundsTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Time, DefaultClockBudget,
                          ::testing::Values(ClockBudgetCase{"wtime 60000 btime 60000", 1490, 19400},
-                                           ClockBudgetCase{"wtime 10000 btime 10000 winc 100 binc 100", 210, 3700},
+                                           ClockBudgetCase{"wtime 10000 btime 10000 winc 100 binc 100", 210,
+                                                           3700},
                                            ClockBudgetCase{"wtime 3000 btime 3000", 45, 400},
                                            ClockBudgetCase{"wtime 10000 btime 10000 movestogo 1", 4350, 4350}));
 
@@ -168,11 +169,15 @@ TEST_P(MoveOverheadRefusal, SaysWhyAndKeepsTheValue) {
     engine.Send(std::string("setoption name Move Overhead value ") + c.value);
     engine.Send(Middlegame);
     WaitReady(engine);
-    EXPECT_EQ(engine.StandardError(),
-              std::string("kovrant: setoption: Move Overhead value '") + c.value + "' is refused; it takes 0 to 5000\n");
     const milliseconds took = TimedGo(engine, "movetime 1000");
     EXPECT_GE(took, 900ms) << engine.Transcript();
     Quit(engine);
+    // read once the engine has ended: standard error comes on a pipe of its own (and
+    // ends its lines with CR LF on Windows)
+    std::string diagnostic = engine.StandardError();
+    diagnostic.erase(std::remove(diagnostic.begin(), diagnostic.end(), '\r'), diagnostic.end());
+    EXPECT_EQ(diagnostic, std::string("kovrant: setoption: Move Overhead value '") + c.value +
+                              "' is refused; it takes 0 to 5000\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Time, MoveOverheadRefusal,
@@ -185,14 +190,15 @@ TEST(Time, MoveOverheadIsAnnouncedAsASpinAndTakesItsRangeInAnyCase) {
     engine.Send("uci");
     ASSERT_TRUE(engine.WaitForLine("uciok", Answer)) << engine.Transcript();
     const std::vector<std::string> lines = engine.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "option name Move Overhead type spin default 30 min 0 max 5000"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "option name Move Overhead type spin default 30 min 0 max 5000"),
               lines.end())
         << engine.Transcript();
     engine.Send("setoption name move overhead value 5000");
     engine.Send("setoption name Move Overhead value 0");
     WaitReady(engine);
-    EXPECT_EQ(engine.StandardError(), "");
     Quit(engine);
+    EXPECT_EQ(engine.StandardError(), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +231,8 @@ InfoCounts CheckInfoLines(const std::vector<std::string>& lines) {
             ++counts.nodesLines;
             hashfull = std::stoi(m[1]);
         } else {
-            EXPECT_TRUE(line.rfind("info depth ", 0) != 0 || line.find(" currmove ") != std::string::npos) << line;
+            EXPECT_TRUE(line.rfind("info depth ", 0) != 0 || line.find(" currmove ") != std::string::npos)
+                << line;
             EXPECT_NE(line.rfind("info nodes ", 0), 0u) << line;
             continue;
         }
@@ -264,13 +271,14 @@ TEST_P(InfoFields, SeldepthReachesTheDepthAndHashfullRisesOnAFreshTable) {
     // A fresh table fills as the search goes: from nearly empty to clearly more.
     EXPECT_LE(counts.firstHashfull, 10) << engine.Transcript();
     EXPECT_GT(counts.lastHashfull, counts.firstHashfull) << engine.Transcript();
-    EXPECT_EQ(engine.StandardError(), "");
     Quit(engine);
+    EXPECT_EQ(engine.StandardError(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Time, InfoFields,
                          ::testing::Values(InfoCase{"OneLine", 1, 1}, InfoCase{"ThreeLines", 1, 3},
-                                           InfoCase{"FourThreads", 4, 1}, InfoCase{"FourThreadsThreeLines", 4, 3}),
+                                           InfoCase{"FourThreads", 4, 1},
+                                           InfoCase{"FourThreadsThreeLines", 4, 3}),
                          [](const ::testing::TestParamInfo<InfoCase>& p) { return p.param.name; });
 
 TEST(Time, HashfullCountsOnlyTheEntriesOfTheCurrentSearch) {
