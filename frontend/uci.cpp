@@ -121,12 +121,9 @@ void CommandLoop() {
             }
             return;
         }
-        if (SearchThreadId != 0) {
-            if (ThreadHasEnded(SearchThreadId))
-                SearchThreadId = 0;
-            else
-                PauseWhileSearching();
-        }
+        // Only while a search runs: one that has written its bestmove is over, also when
+        // its thread has not quite returned (the next GO would otherwise wait the pause).
+        if (SearchThreadId != 0 && SearchRunning()) PauseWhileSearching();
         if (!HandleCommand(line)) {
             if (SearchThreadId != 0 && !ThreadHasEnded(SearchThreadId)) EndProcess(0);
             SearchThreadId = 0;
