@@ -123,7 +123,12 @@ void CommandLoop() {
         }
         // Only while a search runs: one that has written its bestmove is over, also when
         // its thread has not quite returned (the next GO would otherwise wait the pause).
-        if (SearchThreadId != 0 && SearchRunning()) PauseWhileSearching();
+        if (SearchThreadId != 0) {
+            if (!SearchRunning())
+                SearchThreadId = 0;
+            else
+                PauseWhileSearching();
+        }
         if (!HandleCommand(line)) {
             if (SearchThreadId != 0 && !ThreadHasEnded(SearchThreadId)) EndProcess(0);
             SearchThreadId = 0;
