@@ -33,6 +33,8 @@ const OptionRow OptionTable[] = {
     {.name = "Ponder", .type = OptionType::Check, .byDefault = 1, .setCheck = SetPonder},
     {.name = "Clear Hash", .type = OptionType::Button, .stopsSearch = true, .press = ClearTables},
     {.name = "MultiPV", .type = OptionType::Spin, .byDefault = 1, .min = 1, .max = MaxMultiPv, .setSpin = SetMultiPv},
+    {.name = "Move Overhead", .type = OptionType::Spin, .byDefault = DefaultMoveOverhead, .min = 0,
+     .max = MaxMoveOverhead, .setSpin = SetMoveOverhead},
     {.name = "UCI_LimitStrength", .type = OptionType::Check, .byDefault = 0, .quotesUpperCase = true,
      .setCheck = SetLimitStrength},
     {.name = "UCI_Elo", .type = OptionType::Spin, .byDefault = DefaultElo, .min = MinElo, .max = MaxElo,
@@ -82,7 +84,11 @@ const OptionRow* FindOption(std::string_view words, std::string_view& after) {
             return &row;
         }
         if (words[name.size()] != ' ' || row.type == OptionType::Button) continue;
-        after = words.substr(name.size() + 1);
+        // Another option's name may begin with this one's ("Move Overhead Extra"): the
+        // name ends where "value" comes.
+        const std::string_view rest = words.substr(name.size() + 1);
+        if (ToUpper(rest.substr(0, 5)) != "VALUE" || (rest.size() > 5 && rest[5] != ' ')) continue;
+        after = rest;
         return &row;
     }
     return nullptr;

@@ -143,8 +143,10 @@ void CommandLoop() {
             }
             return;
         }
+        // Only while a search runs: one that has written its bestmove is over, also when
+        // its thread has not quite returned (the next GO would otherwise wait the pause).
         if (SearchThreadId != 0) {
-            if (ThreadHasEnded(SearchThreadId))
+            if (!SearchRunning())
                 SearchThreadId = 0;
             else
                 PauseWhileSearching();

@@ -207,6 +207,18 @@ void WriteEntry(TableEntry& slot, const EntryData& data) {
     Store(slot.info, info);
 }
 
+int HashFull() {
+    constexpr std::int64_t Sampled = 1000;
+    const std::int64_t slots = std::min(Sampled, MainEntryCount);
+    if (slots <= 0) return 0;
+    std::int64_t held = 0;
+    for (std::int64_t i = 0; i < slots; ++i) {
+        const std::uint32_t info = LoadWord(TranspositionTable[i].info);
+        held += std::uint8_t(info >> 16) != NoBound && std::uint8_t(info >> 8) == SearchGeneration;
+    }
+    return int(held * 1000 / slots);
+}
+
 PawnData ReadPawnEntry(const PawnEntry& slot) {
     const std::uint32_t score = LoadWord(slot.score);
     const std::uint32_t counts = LoadWord(slot.counts);

@@ -172,6 +172,10 @@ inline EntryData ReadEntry(const TableEntry& slot) {
 }
 // Writes every word of a slot.
 void WriteEntry(TableEntry& slot, const EntryData& data);
+// How full the main table is, in permill: of its first 1000 slots (all, when it has
+// fewer), those holding an entry of the search of SearchGeneration. Reads each slot's
+// info word alone, so it may run while other threads write.
+int HashFull();
 PawnData ReadPawnEntry(const PawnEntry& slot);
 void WritePawnEntry(PawnEntry& slot, const PawnData& data);
 

@@ -6,9 +6,13 @@
 
 SearchLimitsRecord SearchLimits;
 int MultiPvOption = 1;
+std::int32_t MoveOverheadOption = DefaultMoveOverhead;
+
+void SetMoveOverhead(std::int32_t ms) { MoveOverheadOption = ms; }
 
 void ResetSearchLimits() {
     SearchLimits = SearchLimitsRecord{};
+    SearchLimits.moveOverhead = MoveOverheadOption;
     PonderSearch.store(false, std::memory_order_relaxed);
 }
 

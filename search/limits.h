@@ -19,6 +19,7 @@ struct SearchLimitsRecord {
     bool clockGiven;                // wtime or btime was on the line
     bool movetimeGiven;             // movetime was on the line, whatever its value
     std::uint16_t multiPv;          // root lines to find: MultiPV, or a strength level's own; 0 = one
+    std::int32_t moveOverhead;      // ms: the Move Overhead option when GO came
     StrengthPlan strength;          // from UCI_LimitStrength and UCI_Elo; inactive when zero
     bool helpers;                   // the pool's helpers search beside the search thread
     bool tablebases;                // the endgame tables loaded are probed (never in bench)
@@ -35,7 +36,16 @@ extern SearchLimitsRecord SearchLimits;
 constexpr int MaxMultiPv = 500;
 extern int MultiPvOption;
 
-// Every field of SearchLimits to 0 / false, and PonderSearch cleared.
+// The Move Overhead option (ms): what the controller and the way to it take per move,
+// kept off a movetime, and off a clock where it is more than the clock's own margin.
+// Command loop only; GO copies it into SearchLimits.
+constexpr std::int32_t DefaultMoveOverhead = 30;
+constexpr std::int32_t MaxMoveOverhead = 5000;
+extern std::int32_t MoveOverheadOption;
+void SetMoveOverhead(std::int32_t ms);
+
+// Every field of SearchLimits to 0 / false but moveOverhead, the option's value, and
+// PonderSearch cleared.
 void ResetSearchLimits();
 // Adds a legal root move to searchmoves' list, in the order named; one already there, or
 // one past SlotsPerPly moves, is left out.

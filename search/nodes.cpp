@@ -84,13 +84,14 @@ std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t d
     return false;
 }
 
-// One node more; at every PollInterval-th node the poll decides whether to stop and
-// reports, and in between every ClockInterval-th node looks at the time limit alone.
-// A helper only publishes its count there, and stops when the search thread raises
-// StopFlag.
-inline bool CountNodeAndPoll() {
+// One node more, at ply (the deepest ply yet is kept for the reports); at every
+// PollInterval-th node the poll decides whether to stop and reports, and in between
+// every ClockInterval-th node looks at the time limit alone. A helper only publishes
+// its count there, and stops when the search thread raises StopFlag.
+inline bool CountNodeAndPoll(std::uint8_t ply) {
     SearchThreadState& t = ThisThread();
     const std::int64_t nodes = ++t.nodes;
+    if (ply > t.selDepth) t.selDepth = ply;
     if ((nodes & (PollStep - 1)) != 0) return false;
     if ((nodes & (ClockInterval - 1)) != 0 && nodes % PollInterval != 0) return false;
     if (!t.reports) return PublishNodes(t);
@@ -191,7 +192,7 @@ std::int32_t QuiesceNode(std::int32_t alpha, std::int32_t beta, std::uint8_t ply
     const bool nullWindow = beta - alpha == 1;
 
     // 1. Node poll
-    if (CountNodeAndPoll()) return beta;
+    if (CountNodeAndPoll(ply)) return beta;
     // The last ply with a move list evaluates instead of generating.
     if (ply >= MaxListPly) return Evaluate(ply, alpha, beta);
 
@@ -404,7 +405,7 @@ std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::uint8_t d
     }
 
     // 2. Node poll
-    if (CountNodeAndPoll()) return beta;
+    if (CountNodeAndPoll(ply)) return beta;
 
     // 3. Draws: a hundred plies without a capture or pawn move (unless they end in mate),
     // or a repetition. Neither is looked for below a null move; at the horizon (step 1)

@@ -1,10 +1,12 @@
 // search/report.cpp: info lines and bestmove.
 #include "search/report.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/clock.h"
 #include "base/console.h"
+#include "hash/hash.h"
 #include "search/control.h"
 #include "search/sortmoves.h"
 #include "search/tablebase.h"
@@ -41,6 +43,9 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, 
     LineBuffer out;
     out.Append("info depth ");
     out.AppendInt(depth);
+    // A table hit stands for the plies its entry searched: the iteration reached its depth.
+    out.Append(" seldepth ");
+    out.AppendInt(std::max<int>(ThisThread().selDepth, depth));
     if (multiPv != 0) {
         out.Append(" multipv ");
         out.AppendInt(multiPv);
@@ -53,6 +58,8 @@ void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, 
     out.AppendInt(ms);
     out.Append(" nps ");
     out.AppendInt(NodesPerSecond(nodes, ms));
+    out.Append(" hashfull ");
+    out.AppendInt(HashFull());
     AppendTableHits(out);
     out.Append(" score ");
     AppendScoreText(out, score);
@@ -72,6 +79,8 @@ void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps) {
     out.AppendInt(ms);
     out.Append(" nps ");
     out.AppendInt(nps);
+    out.Append(" hashfull ");
+    out.AppendInt(HashFull());
     AppendTableHits(out);
     WriteLine(out.View());
 }

@@ -10,11 +10,13 @@
 
 // "info depth D currmovenumber N currmove M".
 void ReportCurrentMove(std::uint8_t depth, int number, Move m);
-// "info depth D [multipv K] nodes N time T nps X [tbhits H] score S pv ...", with SearchNodes and the
-// search's clock; multiPv 0: the one line of a single-line search, which names no line
-// number.
+// "info depth D seldepth S [multipv K] nodes N time T nps X hashfull H [tbhits B] score S
+// pv ...", with the search thread's deepest ply of the iteration, SearchNodes, the
+// search's clock and HashFull; multiPv 0: the one line of a single-line search, which
+// names no line number.
 void ReportBestLine(std::uint8_t depth, std::int32_t score, const PvLine& line, int multiPv = 0);
-// "info nodes N time T nps X [tbhits H]"; tbhits in a search that probes endgame tables.
+// "info nodes N time T nps X hashfull H [tbhits B]"; tbhits in a search that probes
+// endgame tables.
 void ReportSpeed(std::int64_t nodes, std::int64_t ms, std::int64_t nps);
 // Nodes per second of nodes searched in ms milliseconds, truncated; 0 while no
 // millisecond has passed.

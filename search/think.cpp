@@ -116,6 +116,7 @@ void SearchThread() {
     for (int d = 1;; ++d) {
         SortRootMoves();
         line.words[0] = 0;
+        ThisThread().selDepth = 0;
         std::int32_t s;
         if (lines <= 1) {
             s = SearchRoot(std::uint8_t(d), 0, line);

@@ -51,6 +51,9 @@ struct SearchThreadState {
     // ClockInterval nodes, for the search thread to add up.
     std::int64_t nodes;
     std::atomic<std::int64_t> sharedNodes;
+    // The deepest ply a node of this iteration reached, quiescence included (the search
+    // thread's for its reports).
+    int selDepth;
     // The search thread: it keeps the clock, reports and answers. Helpers do none of it.
     bool reports;
     // A helper's draws for its random root order (the search thread draws from the

@@ -15,8 +15,8 @@ int CompletedDepth = 0;
 
 namespace {
 
-// Kept off the clock (ms) for the answer's way to the controller: taken from the clock
-// and from a movetime.
+// Kept off the clock (ms) for the answer's way to the controller, or Move Overhead when
+// that is more.
 constexpr long long ClockMargin = 300;
 // Taken from a move's share of the clock for the soft limit, and from the hard budget
 // without movestogo (ms).
@@ -43,12 +43,13 @@ void ComputeTimeBudget(bool ponder) {
     const long long clock = white ? limits.wtime : limits.btime;
     const long long inc = white ? limits.winc : limits.binc;
     const long long mtg = limits.movestogo != 0 ? limits.movestogo + 1 : AssumedMovesToGo;
-    const long long remaining = std::max(clock - ClockMargin, 0LL);
+    const long long overhead = limits.moveOverhead;
+    const long long remaining = std::max(clock - std::max(ClockMargin, overhead), 0LL);
 
-    // The margin, but never under half the movetime: a movetime just over the margin
-    // would leave almost nothing, less than a shorter one gets below.
+    // A movetime is searched to its end, less the overhead, but never under half of it:
+    // a large overhead would leave a short movetime almost nothing.
     if (limits.movetime != 0)
-        TimeBudget = Saturate(std::max((long long)limits.movetime - ClockMargin, (long long)limits.movetime / 2));
+        TimeBudget = Saturate(std::max((long long)limits.movetime - overhead, (long long)limits.movetime / 2));
     if (remaining > 0) {
         // The share less the reserve, but never under half the share: on a short clock
         // the reserve alone would leave nothing, and every search would end at the first

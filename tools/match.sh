@@ -12,7 +12,8 @@
 # opponent, e.g. a Kovrant with OPPONENT_THREADS), OPPONENT_THREADS (its Threads; none
 # sent when unset), CONCURRENCY (auto; games at a time times threads should stay within
 # the free processors), CHESS960 (1: Chess960 games from seeded random start positions,
-# UCI_Chess960 set for both engines), OUT (where the PGN and JSON go).
+# UCI_Chess960 set for both engines), MOVETIME (ms: every move "go movetime MOVETIME"
+# instead of the clock TC), OUT (where the PGN and JSON go).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAMES=${GAMES:-100}
@@ -50,6 +51,7 @@ name=${OPPONENT_NAME:-$name}
 threads=()
 [ "$THREADS" = 1 ] || threads=(--engine-option "Threads=$THREADS")
 [ "${CHESS960:-0}" = 1 ] && threads+=(--chess960)
+[ -z "${MOVETIME:-}" ] || threads+=(--movetime "$MOVETIME")
 mkdir -p "$OUT"
 status=0
 node tools/match/match.js --engine "$ENGINE" --opponent "$OPPONENT" --opponent-name "$name" \

@@ -88,7 +88,7 @@ TEST(Answers, MultiPv500GivesOneLinePerLegalMove) {
         RunEngine("setoption name MultiPV value 500\nposition fen " + fen + "\ngo depth 3\n", 60s);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.standardError, "");
-    const std::regex report(R"(info depth (\d+) multipv (\d+) .* pv (\S+).*)");
+    const std::regex report(R"(info depth (\d+) seldepth \d+ multipv (\d+) .* pv (\S+).*)");
     std::set<std::string> firstMoves[4];
     int most = 0;
     for (const std::string& line : run.lines) {

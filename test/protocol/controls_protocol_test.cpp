@@ -24,7 +24,7 @@ constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on i
 constexpr long long NodeSlack = 1024 + 256;
 
 const std::regex LineReport(
-    R"(info depth ([1-9][0-9]*)( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) time ([0-9]+) nps ([0-9]+) score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv (([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*))");
+    R"(info depth ([1-9][0-9]*) seldepth [1-9][0-9]*( multipv ([1-9][0-9]*))? nodes ([1-9][0-9]*) time ([0-9]+) nps ([0-9]+) hashfull [0-9]+ score (cp (-?[0-9]+)|mate (-?[1-9][0-9]*)) pv (([a-h][1-8][a-h][1-8][qrbn]?)( [a-h][1-8][a-h][1-8][qrbn]?)*))");
 
 struct Report {
     int depth;
@@ -81,7 +81,7 @@ constexpr const char* MateInThree = "1k6/8/8/2K5/8/8/8/7R w - - 0 1";
 
 // Every line with a node count: the best-line reports and the speed reports.
 const std::regex NodeCount(
-    R"(info (depth [1-9][0-9]* (multipv [1-9][0-9]* )?)?nodes ([0-9]+) time ([0-9]+) nps ([0-9]+)( .*)?)");
+    R"(info (depth [1-9][0-9]* seldepth [1-9][0-9]* (multipv [1-9][0-9]* )?)?nodes ([0-9]+) time ([0-9]+) nps ([0-9]+)( .*)?)");
 struct Count {
     bool speedReport;  // an "info nodes" line
     long long nodes, time, nps;
@@ -656,7 +656,7 @@ TEST_P(DuringAThreadedSearch, TheSearchAnswersOnceWithALegalMove) {
     engine.Send("setoption name Threads value 4");
     engine.Send("position startpos");
     engine.Send(c.go);
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 seldepth", Answer)) << engine.Transcript();
     if (*c.command == '\0') {
         engine.CloseInput();
     } else {

@@ -49,6 +49,7 @@ std::vector<std::string> UciReply() {
         "option name Ponder type check default true",
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 500",
+        "option name Move Overhead type spin default 30 min 0 max 5000",
         "option name UCI_LimitStrength type check default false",
         "option name UCI_Elo type spin default 1500 min 1350 max 1900",
         "option name Threads type spin default 1 min 1 max 256",

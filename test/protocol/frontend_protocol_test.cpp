@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlanksCase{"PositionWithTabsEverywhere",
                    "\tposition\tfen \t4k3/8/8/8/8/8/8/4K1N1  w\t-\t-\t0  1\tmoves\t\tg1f3  \nperft\t1",
                    "Nodes searched: 5"},
-        BlanksCase{"SetoptionWithRunsOfBlanks", "setoption  name\tMultiPV \t value  2\ngo depth 2",
-                   "info depth 2 multipv 2"},
+        // depth 1 from the start reaches ply 1 alone: its seldepth is 1
+        BlanksCase{"SetoptionWithRunsOfBlanks", "setoption  name\tMultiPV \t value  2\ngo depth 1",
+                   "info depth 1 seldepth 1 multipv 2"},
         BlanksCase{"ClearHashWithTwoSpaces", "setoption name  Clear   Hash\nperft 1", "Nodes searched: 20"},
         BlanksCase{"UcinewgameWithTabs", "position startpos moves e2e4\n\tucinewgame\t\nperft 1",
                    "Nodes searched: 20"},

@@ -21,10 +21,11 @@ constexpr auto Quiet = 1500ms;  // silence that shows no bestmove is coming on i
 // A move as bestmove writes it: a promotion carries its letter.
 #define UCI_MOVE "[a-h][1-8][a-h][1-8][qrbn]?"
 const std::regex BestLineReport(
-    R"(info depth ([1-9][0-9]*) nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( )" UCI_MOVE
+    R"(info depth ([1-9][0-9]*) seldepth [1-9][0-9]* nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*) hashfull (0|[1-9][0-9]*) score (cp -?(0|[1-9][0-9]*)|mate -?[1-9][0-9]*) pv( )" UCI_MOVE
     ")+");
 const std::regex CurrentMoveReport(R"(info depth [1-9][0-9]* currmovenumber [1-9][0-9]* currmove )" UCI_MOVE);
-const std::regex NodesReport(R"(info nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*))");
+const std::regex NodesReport(
+    R"(info nodes ([1-9][0-9]*) time (0|[1-9][0-9]*) nps (0|[1-9][0-9]*) hashfull (0|[1-9][0-9]*))");
 const std::regex BestmoveAnswer(
     R"(bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)( ponder ([a-h][1-8][a-h][1-8][qrbn]?))?)");
 
@@ -366,18 +367,18 @@ constexpr const char* MateInThree = "position fen 1k6/8/8/2K5/8/8/8/7R w - - 0 1
 INSTANTIATE_TEST_SUITE_P(
     Search, HeldUntilReleased,
     ::testing::Values(
-        HeldCase{"InfiniteRunsUntilStop", "position startpos moves e2e4", "go infinite", "info depth 1 nodes",
+        HeldCase{"InfiniteRunsUntilStop", "position startpos moves e2e4", "go infinite", "info depth 1 seldepth",
                  2500ms, 2500ms, "", 0, "stop", "bestmove ", false, true, Answer},
-        HeldCase{"PlainGoRunsUntilStop", "position startpos moves e2e4", "go", "info depth 1 nodes", 2500ms,
+        HeldCase{"PlainGoRunsUntilStop", "position startpos moves e2e4", "go", "info depth 1 seldepth", 2500ms,
                  2500ms, "", 0, "stop", "bestmove ", false, true, Answer},
-        HeldCase{"InfiniteHoldsItsMateUntilStop", BackRankMate, "go infinite", "info depth 1 nodes", Quiet, 5s,
+        HeldCase{"InfiniteHoldsItsMateUntilStop", BackRankMate, "go infinite", "info depth 1 seldepth", Quiet, 5s,
                  "mate 1", 0, "stop", "bestmove d1d8", true, false, Answer},
         HeldCase{"InfiniteWithoutLegalMovesAnswersTheNullMoveOnStop",
                  "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go infinite", "", Quiet, 5s, "", 0, "stop",
                  "bestmove 0000", true, false, Answer},
         // The ten seconds would allow about one; pondering ignores the budget.
         HeldCase{"PonderAnswersOnlyAfterStop", "position startpos moves e2e4 e7e5",
-                 "go ponder wtime 10000 btime 10000", "info depth 1 nodes", 2500ms, 2500ms, "", 0, "stop",
+                 "go ponder wtime 10000 btime 10000", "info depth 1 seldepth", 2500ms, 2500ms, "", 0, "stop",
                  "bestmove ", false, false, Answer},
         // Budget after ponderhit: 3605 ms; the answer comes well after it, counted from
         // the start of the ponder search.
@@ -386,13 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 12s},
         // Budget after ponderhit: 200 ms, long spent.
         HeldCase{"PonderhitAfterTheBudgetHasPassedAnswersAtOnce", "position startpos moves e2e4 e7e5 g1f3",
-                 "go ponder wtime 2000 btime 2000", "info depth 1 nodes", 2s, 2s, "", 0, "ponderhit", "bestmove ",
-                 false, false, Answer},
+                 "go ponder wtime 2000 btime 2000", "info depth 1 seldepth", 2s, 2s, "", 0, "ponderhit",
+                 "bestmove ", false, false, Answer},
         HeldCase{"PonderHoldsADepthLimitedAnswerUntilPonderhit", "position startpos moves e2e4",
-                 "go ponder depth 3", "info depth 3 nodes", Quiet, 5s, "", 3, "ponderhit", "bestmove ", false,
+                 "go ponder depth 3", "info depth 3 seldepth", Quiet, 5s, "", 3, "ponderhit", "bestmove ", false,
                  false, Answer},
-        HeldCase{"PonderHoldsAMateUntilPonderhit", BackRankMate, "go ponder", "info depth 1 nodes", Quiet, 5s, "",
-                 0, "ponderhit", "bestmove d1d8", true, false, Answer},
+        HeldCase{"PonderHoldsAMateUntilPonderhit", BackRankMate, "go ponder", "info depth 1 seldepth", Quiet, 5s,
+                 "", 0, "ponderhit", "bestmove d1d8", true, false, Answer},
         HeldCase{"NodesUnderInfiniteWaitForStop", "position startpos moves e2e4", "go infinite nodes 5000", "",
                  Quiet, Quiet, "", 0, "stop", "bestmove ", false, false, Answer},
         HeldCase{"NodesUnderPonderWaitForPonderhit", "position startpos moves e2e4", "go ponder nodes 5000", "",
@@ -431,7 +432,7 @@ TEST(Search, IsreadyIsAnsweredAtOnceDuringASearch) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 seldepth", Answer)) << engine.Transcript();
     for (int i = 0; i < 3; ++i) {
         engine.Send("isready");
         ASSERT_TRUE(engine.WaitForLine("readyok", 5s)) << engine.Transcript();
@@ -446,7 +447,7 @@ TEST(Search, GoDuringASearchAnswersTheFirstThenRunsTheSecond) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 5 nodes", 30s)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 5 seldepth", 30s)) << engine.Transcript();
     engine.Send("go depth 2");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
@@ -461,7 +462,7 @@ TEST(Search, GoDuringASearchAnswersTheFirstThenRunsTheSecond) {
         std::find_if(first + 1, lines.end(), [](const std::string& l) { return StartsWith(l, "bestmove"); });
     const std::vector<std::string> between(first + 1, second);
     EXPECT_EQ(DeepestReport(between), 2) << engine.Transcript();
-    EXPECT_GE(CountPrefix(between, "info depth 1 nodes"), 1u) << engine.Transcript();
+    EXPECT_GE(CountPrefix(between, "info depth 1 seldepth"), 1u) << engine.Transcript();
     Quit(engine);
 }
 
@@ -469,7 +470,7 @@ TEST(Search, PositionDuringASearchWaitsForItsAnswer) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 seldepth", Answer)) << engine.Transcript();
     engine.Send("position startpos moves e2e4");
     engine.Send("go depth 3");
     ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
@@ -490,7 +491,7 @@ TEST(Search, ThreadsDuringASearchAnswersItFirst) {
         engine.Send(std::string("setoption name Threads value ") + threads);
         engine.Send("position startpos");
         engine.Send("go infinite");
-        ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
+        ASSERT_TRUE(engine.WaitForPrefix("info depth 3 seldepth", Answer)) << engine.Transcript();
         engine.Send("setoption name Threads value 2");
         ASSERT_TRUE(engine.WaitForPrefix("bestmove ", Answer)) << engine.Transcript();
         EXPECT_EQ(StartMoves.count(ParseBestmove(engine.LastMatch()).move), 1u) << engine.LastMatch();
@@ -525,7 +526,7 @@ TEST(Search, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 seldepth", Answer)) << engine.Transcript();
     const auto start = Clock::now();
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(Answer), 0) << engine.Transcript();
@@ -537,7 +538,7 @@ TEST(Search, QuitWhileAPonderSearchHoldsItsAnswerEndsAtOnce) {
     EngineProcess engine;
     engine.Send("position startpos");
     engine.Send("go ponder depth 2");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 seldepth", Answer)) << engine.Transcript();
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(Answer), 0) << engine.Transcript();
     EXPECT_EQ(CountPrefix(engine.Lines(), "bestmove"), 0u) << engine.Transcript();
@@ -589,7 +590,7 @@ TEST_P(HeldAnswer, IsReleasedByEndOfInput) {
     EngineProcess engine;
     engine.Send("position startpos moves e2e4");
     engine.Send(GetParam());
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 2 seldepth", Answer)) << engine.Transcript();
     const std::vector<std::string> held = engine.LinesAfterQuiet(1s, 5s);
     EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();
     EXPECT_EQ(DeepestReport(held), 2) << engine.Transcript();
@@ -605,7 +606,7 @@ TEST(Search, HeldMateIsReleasedByEndOfInput) {
     EngineProcess engine;
     engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     engine.Send("go infinite");
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 nodes", Answer)) << engine.Transcript();
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 1 seldepth", Answer)) << engine.Transcript();
     const std::vector<std::string> held = engine.LinesAfterQuiet(Quiet, 5s);
     EXPECT_EQ(ScoreOf(LastReport(held)), "mate 1") << engine.Transcript();
     EXPECT_EQ(CountPrefix(held, "bestmove"), 0u) << engine.Transcript();

@@ -115,7 +115,7 @@ TEST(Tablebases, APathWithSpacesInAListOfManyFoldersLoads) {
     std::filesystem::remove_all(spaced);
 }
 
-// tbhits come after nps, in the info depth and info nodes lines alike, and never fall
+// tbhits come after hashfull, in the info depth and info nodes lines alike, and never fall
 // within a search. SyzygyPath given during a search waits for its bestmove, as Hash does.
 TEST(Tablebases, TableHitsRiseWithinASearchAndTheOptionWaitsForTheSearch) {
     REQUIRE_TABLES();
@@ -144,7 +144,8 @@ TEST(Tablebases, TableHitsRiseWithinASearchAndTheOptionWaitsForTheSearch) {
         ASSERT_GE(hits, last) << line;
         last = hits;
         ++probed;
-        EXPECT_TRUE(std::regex_search(line, std::regex(" nps [0-9]+ tbhits [0-9]+( |$)"))) << line;
+        EXPECT_TRUE(std::regex_search(line, std::regex(" nps [0-9]+ hashfull [0-9]+ tbhits [0-9]+( |$)")))
+            << line;
     }
     EXPECT_GT(probed, 0);
     EXPECT_GT(last, 0);

@@ -31,6 +31,8 @@ const Usage = `usage: node match.js --engine CMD --opponent CMD [options]
   --hash MB                Hash of the engine under test (default: its own default)
   --games N                number of games (default 10); colours alternate, each opening twice
   --tc BASE+INC            seconds per game plus increment per move (default 2+0.05)
+  --movetime MS            instead of a clock, every move is "go movetime MS" for both
+                           engines; an answer later than MS plus the margin is a forfeit
   --ponder off|on|half     pondering for both engines: never, always, every other game pair
   --concurrency N|auto     games played at once (default auto)
   --margin MS              grace beyond the clock before a move is a time forfeit
@@ -59,7 +61,7 @@ function ParseArgs(argv) {
         engineOptions: [], opponentOptions: [], hash: null, games: 10, tc: '2+0.05', ponder: 'off',
         concurrency: 'auto', margin: null, hangExtra: 3000, stopTimeout: null, startTimeout: null,
         maxPlies: 400, openings: 'book', randomPlies: 4, seed: Date.now() % 1000000, maxRssMb: null,
-        pgn: null, json: null, quiet: false, chess960: false,
+        pgn: null, json: null, quiet: false, chess960: false, movetime: null,
     };
     const number = (name, v) => {
         const n = Number(v);
@@ -82,6 +84,7 @@ function ParseArgs(argv) {
             case '--hash': o.hash = number(a, v()); break;
             case '--games': o.games = number(a, v()); break;
             case '--tc': o.tc = v(); break;
+            case '--movetime': o.movetime = number(a, v()); break;
             case '--ponder': o.ponder = v(); break;
             case '--concurrency': o.concurrency = v(); break;
             case '--margin': o.margin = number(a, v()); break;
@@ -108,6 +111,11 @@ function ParseArgs(argv) {
     if (!tc) throw new Error('--tc takes BASE+INC in seconds, e.g. 2+0.05');
     o.baseMs = Math.round(Number(tc[1]) * 1000);
     o.incMs = Math.round(Number(tc[2] || 0) * 1000);
+    if (o.movetime !== null) {
+        if (!Number.isInteger(o.movetime) || o.movetime < 1) throw new Error('--movetime takes a whole number of ms, 1 or more');
+        if (o.ponder !== 'off') throw new Error('--movetime plays without pondering (--ponder off)');
+        o.tc = `movetime ${o.movetime}`;
+    }
     const wine = IsWineCommand(o.engine) || IsWineCommand(o.opponent);
     if (o.margin === null) o.margin = wine ? 500 : 100;
     if (o.stopTimeout === null) o.stopTimeout = wine ? 6000 : 2000;
@@ -314,8 +322,10 @@ class Match {
         let fault = null;
         let phase = 'setup';
 
-        const Deadline = (side) => clocks[side] + o.margin;
-        const GoWords = () => `wtime ${Math.max(1, Math.round(clocks.w))} btime ${Math.max(1, Math.round(clocks.b))} winc ${o.incMs} binc ${o.incMs}`;
+        // Under a movetime the clocks are not kept: each move has the movetime alone.
+        const Allowed = (side) => (o.movetime !== null ? o.movetime : clocks[side]);
+        const Deadline = (side) => Allowed(side) + o.margin;
+        const GoWords = () => o.movetime !== null ? `movetime ${o.movetime}` : `wtime ${Math.max(1, Math.round(clocks.w))} btime ${Math.max(1, Math.round(clocks.b))} winc ${o.incMs} binc ${o.incMs}`;
         const TakeProtocolFaults = () => {
             for (const e of [white, black]) {
                 if (e.faults.length > 0) {
@@ -393,7 +403,7 @@ class Match {
                     t0 = Date.now();
                     answer = Settle(mover.WaitForBestmove(Deadline(side) + o.hangExtra));
                 }
-                const clockAtStart = clocks[side];
+                const clockAtStart = Allowed(side);
                 const r = await answer;
                 if (r.err) AnswerFault(mover, r, `with ${Math.round(clockAtStart)} ms on its clock`);
                 const elapsed = r.ok.at - t0;
@@ -406,13 +416,13 @@ class Match {
                 if (!PlayMove(chess, words[1])) throw new GameFault(mover, 'illegal-move', `"${words[1]}" in ${fenBefore}`);
                 moves.push(words[1]);
                 times.push(elapsed);
-                clocks[side] += o.incMs - elapsed;
+                if (o.movetime === null) clocks[side] += o.incMs - elapsed;
                 if (mover === engine) {
                     const use = this.timeUse;
                     use.moves++;
                     use.totalMs += elapsed;
                     use.depthSum += r.ok.depth || 0;
-                    const left = clocks[side] - o.incMs;  // before the increment is added
+                    const left = o.movetime !== null ? o.movetime - elapsed : clocks[side] - o.incMs;  // before the increment is added
                     if (use.leastLeftMs === null || left < use.leastLeftMs) use.leastLeftMs = left;
                 }
 
@@ -484,7 +494,7 @@ class Match {
         chess.setHeader('White', white.name);
         chess.setHeader('Black', black.name);
         chess.setHeader('Result', termination.result);
-        chess.setHeader('TimeControl', `${o.baseMs / 1000}+${o.incMs / 1000}`);
+        chess.setHeader('TimeControl', o.movetime !== null ? '-' : `${o.baseMs / 1000}+${o.incMs / 1000}`);
         chess.setHeader('Opening', job.opening.name);
         chess.setHeader('Termination', termination.reason);
         const pgn = chess.pgn({ maxWidth: 80 });
