@@ -678,32 +678,61 @@ TEST_P(Chess960Readings, ScoreWhatTheStartMeans) {
     EXPECT_EQ(EvalChess960(mirror), chess960) << mirror;
 }
 
-// Black keeps the standard array without rights, so only white's terms differ.
+// Black keeps the standard array without rights, so only white's terms differ. The king
+// rows have no white minor piece, so only the king terms change there.
 INSTANTIATE_TEST_SUITE_P(
     Eval, Chess960Readings,
     ::testing::Values(
         // king f1 with both rights: e1's -20, not f1's -30, and the g1 rook is not shut in (50)
-        Chess960Reading{"KingOnF1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRNKRQ w GD - 0 1", 60},
+        Chess960Reading{"KingOnF1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 60},
         // the short right gone: the g1 rook is shut in again
-        Chess960Reading{"KingOnF1MayCastleLongOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRNKRQ w D - 0 1", 10},
+        Chess960Reading{"KingOnF1MayCastleLongOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w D - 0 1", 10},
         // castled short from f1: g1's 30 with the intact shelter, as the standard castled king
-        Chess960Reading{"CastledToG1FromF1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRNRKQ w - - 0 1", 0},
+        Chess960Reading{"CastledToG1FromF1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1RKQ w - - 0 1", 0},
         // king g1 beside its h1 rook, both rights: e1's -20 where standard reads g1's 30 and the trap's -50
-        Chess960Reading{"KingOnG1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/QNBBRNKR w HE - 0 1", 0},
+        Chess960Reading{"KingOnG1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/Q3R1KR w HE - 0 1", 0},
         // castled short from g1 (the rook to f1): g1's 30, as standard
-        Chess960Reading{"CastledToG1FromG1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/QNBBRRK1 w - - 0 1", 0},
+        Chess960Reading{"CastledToG1FromG1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/Q3RRK1 w - - 0 1", 0},
         // king b1 between its rooks, both rights: e1's -20 for b1's 30 and the a1 trap's -50
-        Chess960Reading{"KingOnB1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKRBBQNN w CA - 0 1", 0},
+        Chess960Reading{"KingOnB1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKR2Q2 w CA - 0 1", 0},
         // the long right gone: the a1 rook is shut in (-50) beside a king read as uncastled
-        Chess960Reading{"KingOnB1MayCastleShortOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKRBBQNN w C - 0 1",
-                        -50},
+        Chess960Reading{"KingOnB1MayCastleShortOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKR2Q2 w C - 0 1", -50},
         // castled long from b1: c1's 20, as the standard king castled long
-        Chess960Reading{"CastledToC1FromB1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1RKRBQNN w - - 0 1", 0},
+        Chess960Reading{"CastledToC1FromB1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1RKR1Q2 w - - 0 1", 0},
         // king d1 with both rights: e1's -20, not d1's -30
-        Chess960Reading{"KingOnD1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKNBQR w HA - 0 1", 10},
+        Chess960Reading{"KingOnD1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R2K2QR w HA - 0 1", 10},
         // without the black queen white plays the end game: the rights change nothing
-        Chess960Reading{"EndGameKingOnF1", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRNKRQ w GD - 0 1", 0}),
+        Chess960Reading{"EndGameKingOnF1", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 0},
+        // minors on their start squares read b1's knight (-14) and c1's bishop (-13): knight a1
+        // +31, knight c1 -6, bishop d1 -8, bishop g1 0
+        Chess960Reading{"MinorsAtTheirStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/NRNBKQBR w HB - 0 1", 17},
+        // the corner bishop -13, the b1 bishop 0, the knights on c1 and f1 -6 each
+        Chess960Reading{"CornerBishopAtItsStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRKNRQ w GD - 0 1", -25}),
     [](const ::testing::TestParamInfo<Chess960Reading>& c) { return std::string(c.param.name); });
+
+// A minor that has left its start square reads the table as in standard chess; one that
+// stands on another piece's start square reads it there too.
+TEST_F(EvalFixture, Chess960MinorsOffTheirStartReadTheTable) {
+    const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/NRNBKQBR w HB - 0 1";
+    auto changeAfter = [&](const char* text, const char* reached) {
+        Load(start, true);
+        GenerateMoves(0);
+        for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
+            char name[6];
+            MoveText(MoveStack().moves[slot], name);
+            if (std::string(name) != text) continue;
+            EXPECT_TRUE(MakeMove(MoveStack().moves[slot], 0));
+            const std::int32_t chess960 = Evaluate(1, -Infinite, Infinite);
+            return EvalStandard(reached) - chess960;  // black to move: the change for white
+        }
+        ADD_FAILURE() << "no move " << text;
+        return 0;
+    };
+    // the a1 knight on b3 reads the table's 0; still at their start: knight c1 -6, bishop d1 -8
+    EXPECT_EQ(changeAfter("a1b3", "rnbqkbnr/pppppppp/8/8/8/1N6/PPPPPPPP/1RNBKQBR b - - 0 1"), -14);
+    // the c1 knight on b3, the a1 knight at its start: +31, bishop d1 -8
+    EXPECT_EQ(changeAfter("c1b3", "rnbqkbnr/pppppppp/8/8/8/1N6/PPPPPPPP/NR1BKQBR b - - 0 1"), 23);
+}
 
 // From the standard start every Chess960 reading is the standard one: each position of
 // the walks, reached by Chess960's generator and makes, scores the same with Chess960's
