@@ -273,29 +273,6 @@ std::int32_t KnightTerms(Square q) {
     return KnightPst[Relative<Us>(q)];
 }
 
-// Chess960's development: a knight or a bishop on its own start square reads the table value of the
-// standard start's (b1's knight, c1's bishop), so that leaving the start pays as in standard chess, whatever
-// square that is (a knight in a corner, a bishop on d1). The correction of both back ranks, from white's point
-// of view, added to the scan's table values; from the standard start it is 0.
-template <class At>
-std::int32_t StartSquareTerms() {
-    const Piece* board = At::Get().board;
-    std::int32_t score = 0;
-    for (int f = 0; f < 8; ++f) {
-        const Piece white = Chess960.start[White][f];
-        if (board[A1 + f] == white) {
-            if (white == WhiteKnight) score += KnightPst[B1] - KnightPst[A1 + f];
-            if (white == WhiteBishop) score += BishopPst[C1] - BishopPst[A1 + f];
-        }
-        const Piece black = Chess960.start[Black][f];
-        if (board[A8 + f] == black) {
-            if (black == BlackKnight) score -= KnightPst[B1] - KnightPst[A1 + f];
-            if (black == BlackBishop) score -= BishopPst[C1] - BishopPst[A1 + f];
-        }
-    }
-    return score;
-}
-
 // The index of the lowest set bit of a word that has one. The 32-bit targets have no
 // 64-bit instruction for it and the compiler calls the library for std::countr_zero;
 // there the two halves are asked in turn.
@@ -412,11 +389,10 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     if (blackMaterial == 0) s -= BareKingDistance * Distance[whiteKing][blackKing];
     if (whiteMaterial == 0) s += BareKingDistance * Distance[whiteKing][blackKing];
 
-    // 5-6. Kings; in a Chess960 game they, and the pieces on their start squares, read the
-    // position's own start.
+    // 5-6. Kings, read from the position's own start in a Chess960 game.
     if (Chess960.on) [[unlikely]]
         s += KingTerms<At, White, true>(setting, state.castling) -
-             KingTerms<At, Black, true>(setting, state.castling) + StartSquareTerms<At>();
+             KingTerms<At, Black, true>(setting, state.castling);
     else
         s += KingTerms<At, White, false>(setting, 0) - KingTerms<At, Black, false>(setting, 0);
 

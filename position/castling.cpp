@@ -35,10 +35,6 @@ void FillRoute(CastlingRoute& route, Square king, Square rook, bool isShort, Squ
 }  // namespace
 
 std::uint8_t ReadChess960Castling(const std::string& field) {
-    for (int f = 0; f < 8; ++f) {
-        Chess960.start[White][f] = Board[A1 + f];
-        Chess960.start[Black][f] = Board[A8 + f];
-    }
     std::uint8_t rights = 0;
     for (const char ch : field) {
         const bool white = (ch >= 'A' && ch <= 'H') || ch == 'K' || ch == 'Q';

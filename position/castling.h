@@ -20,9 +20,6 @@ struct CastlingRoute {
 struct ShuffledCastling {
     bool on;                  // set by LoadFen: the loaded game castles by these routes
     CastlingRoute routes[4];  // by RouteIndex of the right
-    // Each side's back rank as loaded, files a to h (white's rank 1, black's rank 8): the
-    // game's own start when POSITION loads its start FEN and plays the moves.
-    Piece start[2][8];
 };
 // Written by LoadFen only, read by the generator and the makes; shared by every thread.
 extern ShuffledCastling Chess960;
@@ -47,8 +44,7 @@ inline std::uint8_t CastlingRightOf(const PlyState& state, Side side, Square fro
 
 // Reads a castling field in either form, X-FEN's K/Q/k/q (the outermost rook on that side
 // of the king) or the rook files A-H/a-h, against the pieces on the Board and the kings
-// of record 0; fills the routes of the rights it keeps and returns them, and notes both back
-// ranks as the start. Other letters,
+// of record 0; fills the routes of the rights it keeps and returns them. Other letters,
 // '-' among them, are ignored; a right without its king on the back rank or its rook
 // on the named square is dropped with a diagnostic.
 std::uint8_t ReadChess960Castling(const std::string& field);

@@ -678,8 +678,8 @@ TEST_P(Chess960Readings, ScoreWhatTheStartMeans) {
     EXPECT_EQ(EvalChess960(mirror), chess960) << mirror;
 }
 
-// Black keeps the standard array without rights, so only white's terms differ. The king
-// rows have no white minor piece, so only the king terms change there.
+// Black keeps the standard array without rights, so only white's terms differ; white has
+// no minor piece, so that the rows read the king terms alone.
 INSTANTIATE_TEST_SUITE_P(
     Eval, Chess960Readings,
     ::testing::Values(
@@ -702,37 +702,8 @@ INSTANTIATE_TEST_SUITE_P(
         // king d1 with both rights: e1's -20, not d1's -30
         Chess960Reading{"KingOnD1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R2K2QR w HA - 0 1", 10},
         // without the black queen white plays the end game: the rights change nothing
-        Chess960Reading{"EndGameKingOnF1", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 0},
-        // minors on their start squares read b1's knight (-14) and c1's bishop (-13): knight a1
-        // +31, knight c1 -6, bishop d1 -8, bishop g1 0
-        Chess960Reading{"MinorsAtTheirStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/NRNBKQBR w HB - 0 1", 17},
-        // the corner bishop -13, the b1 bishop 0, the knights on c1 and f1 -6 each
-        Chess960Reading{"CornerBishopAtItsStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/BBNRKNRQ w GD - 0 1", -25}),
+        Chess960Reading{"EndGameKingOnF1", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 0}),
     [](const ::testing::TestParamInfo<Chess960Reading>& c) { return std::string(c.param.name); });
-
-// A minor that has left its start square reads the table as in standard chess; one that
-// stands on another piece's start square reads it there too.
-TEST_F(EvalFixture, Chess960MinorsOffTheirStartReadTheTable) {
-    const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/NRNBKQBR w HB - 0 1";
-    auto changeAfter = [&](const char* text, const char* reached) {
-        Load(start, true);
-        GenerateMoves(0);
-        for (int slot = FirstSlot(0); slot < FirstSlot(0) + PlyStack[0].moveCount; ++slot) {
-            char name[6];
-            MoveText(MoveStack().moves[slot], name);
-            if (std::string(name) != text) continue;
-            EXPECT_TRUE(MakeMove(MoveStack().moves[slot], 0));
-            const std::int32_t chess960 = Evaluate(1, -Infinite, Infinite);
-            return EvalStandard(reached) - chess960;  // black to move: the change for white
-        }
-        ADD_FAILURE() << "no move " << text;
-        return 0;
-    };
-    // the a1 knight on b3 reads the table's 0; still at their start: knight c1 -6, bishop d1 -8
-    EXPECT_EQ(changeAfter("a1b3", "rnbqkbnr/pppppppp/8/8/8/1N6/PPPPPPPP/1RNBKQBR b - - 0 1"), -14);
-    // the c1 knight on b3, the a1 knight at its start: +31, bishop d1 -8
-    EXPECT_EQ(changeAfter("c1b3", "rnbqkbnr/pppppppp/8/8/8/1N6/PPPPPPPP/NR1BKQBR b - - 0 1"), 23);
-}
 
 // From the standard start every Chess960 reading is the standard one: each position of
 // the walks, reached by Chess960's generator and makes, scores the same with Chess960's
