@@ -389,8 +389,9 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     if (blackMaterial == 0) s -= BareKingDistance * Distance[whiteKing][blackKing];
     if (whiteMaterial == 0) s += BareKingDistance * Distance[whiteKing][blackKing];
 
-    // 5-6. Kings, read from the position's own start in a Chess960 game.
-    if (Chess960.on) [[unlikely]]
+    // 5-6. Kings, read from the position's own start in a Chess960 game. Without castling
+    // rights both readings agree, so the rights byte at hand is asked first.
+    if (state.castling != 0 && Chess960.on) [[unlikely]]
         s += KingTerms<At, White, true>(setting, state.castling) -
              KingTerms<At, Black, true>(setting, state.castling);
     else
