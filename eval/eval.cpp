@@ -8,6 +8,7 @@
 #include "base/score.h"
 #include "eval/param.h"
 #include "hash/hash.h"
+#include "position/castling.h"
 #include "position/sides.h"
 
 namespace {
@@ -183,11 +184,17 @@ std::int32_t ShieldFileCost(int start) {
 // One king's table, shelter and rook-trap terms, from Us's point of view. Squares are named as white sees
 // them and mirrored for black through Relative. They read the king's squares as a game from the standard
 // start does: a king on a1/b1 or g1/h1 behind its pawns as castled, a king on b1/c1 or f1/g1 beside a
-// corner rook as one that stepped there uncastled. In a Chess960 game a king that starts on b1 or g1 scores
-// as castled from the first move, and one that starts beside a corner rook as shutting it in, though
-// castling may still free it.
-template <Side Us>
-std::int32_t KingTerms(const Setting& setting) {
+// corner rook as one that stepped there uncastled.
+//
+// Shuffled (a Chess960 game) reads them from the position's own start instead, through the castling rights
+// it still has (rights live only while the king stands on its start square): a king that may still castle
+// has not castled, and its table reads the standard start's e1 whatever square it starts on, so that only
+// castling, or a king move that gives the rights up, earns the table's castled squares; and a rook beside it
+// whose castling right lives is not shut in, since castling frees it. Without rights the king reads its
+// square as in standard chess, so a king castled to g1 or c1 scores as the standard castled king. From the
+// standard start every term reads as standard chess's.
+template <Side Us, bool Shuffled>
+std::int32_t KingTerms(const Setting& setting, std::uint8_t castling) {
     constexpr int Up = SideTraits<Us>::Forward;
     constexpr Piece OwnPawn = SideTraits<Us>::OwnPawn;
     constexpr Piece OwnRook = SideTraits<Us>::OwnRook;
@@ -195,7 +202,14 @@ std::int32_t KingTerms(const Setting& setting) {
     const Square home = Relative<Us>(k);
     if (!setting.middleGame[Us]) return KingEndPst[home];
 
-    std::int32_t score = KingMiddlePst[home];
+    Square tableSquare = home;
+    bool shortRookFree = false, longRookFree = false;
+    if constexpr (Shuffled) {
+        shortRookFree = (castling & SideTraits<Us>::ShortRight) != 0;
+        longRookFree = (castling & SideTraits<Us>::LongRight) != 0;
+        if (shortRookFree || longRookFree) tableSquare = E1;
+    }
+    std::int32_t score = KingMiddlePst[tableSquare];
     auto holds = [](Square whiteView, Piece piece) {
         return ThisPosition().board[Relative<Us>(whiteView)] == piece;
     };
@@ -211,9 +225,11 @@ std::int32_t KingTerms(const Setting& setting) {
     }
 
     // A rook shut in its corner by the king that has stepped towards it uncastled.
-    if ((home == F1 && (holds(G1, OwnRook) || holds(H1, OwnRook))) || (home == G1 && holds(H1, OwnRook)))
+    if (!shortRookFree &&
+        ((home == F1 && (holds(G1, OwnRook) || holds(H1, OwnRook))) || (home == G1 && holds(H1, OwnRook))))
         score -= TrappedRook;
-    if ((home == C1 && (holds(B1, OwnRook) || holds(A1, OwnRook))) || (home == B1 && holds(A1, OwnRook)))
+    if (!longRookFree &&
+        ((home == C1 && (holds(B1, OwnRook) || holds(A1, OwnRook))) || (home == B1 && holds(A1, OwnRook))))
         score -= TrappedRook;
     return score;
 }
@@ -374,8 +390,12 @@ std::int32_t Evaluate(std::uint8_t ply, std::int32_t alpha, std::int32_t beta) {
     if (blackMaterial == 0) s -= BareKingDistance * Distance[whiteKing][blackKing];
     if (whiteMaterial == 0) s += BareKingDistance * Distance[whiteKing][blackKing];
 
-    // 5-6. Kings.
-    s += KingTerms<White>(setting) - KingTerms<Black>(setting);
+    // 5-6. Kings, read from the position's own start in a Chess960 game. Without castling
+    // rights both readings agree, so the rights byte at hand is asked first.
+    if (state.castling != 0 && Chess960.on) [[unlikely]]
+        s += KingTerms<White, true>(setting, state.castling) - KingTerms<Black, true>(setting, state.castling);
+    else
+        s += KingTerms<White, false>(setting, 0) - KingTerms<Black, false>(setting, 0);
 
     // 7-8. Tracked queens; any other queen counts through material alone.
     UnitCounts counts[2] = {};

@@ -79,4 +79,27 @@ TEST(EvalCommand, IsRefusedDuringASearchAndAnsweredAfterIt) {
     EXPECT_EQ(evaluations, 1) << engine.Transcript();
 }
 
+// UCI_Chess960: the king reads the game's own start, the FEN that POSITION loads, and
+// its castling rights, while standard chess and the standard start under the option
+// read as before.
+TEST(EvalCommand, Chess960ReadsTheGamesOwnStart) {
+    const std::string start = "fen bbnrnkrq/pppppppp/8/8/8/8/PPPPPPPP/BBNRNKRQ w GDgd - 0 1";
+    const std::string kingMayCastle = "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1";
+    const EngineRun chess960 =
+        RunEngine("setoption name UCI_Chess960 value true\nposition " + start + "\neval\nposition " + start +
+                  " moves f1g1\neval\nposition " + start + " moves e1f3\neval\nposition " + kingMayCastle +
+                  "\neval\nposition startpos moves e2e4\neval\nquit\n");
+    EXPECT_EQ(chess960.status, 0) << chess960.standardError;
+    // castled to g1 on the first move: g1's 30 against black's uncastled king read as e1's
+    // -20, and the rook on f1 2; the e1 knight out to f3: e1's -8 to f3's 2, and the d1
+    // rook's rank one square longer
+    const std::vector<std::string> expected = {"Kovrant v 1.1d",  "Evaluation: 0",     "Evaluation: -52",
+                                               "Evaluation: -11", "Evaluation: -1562", "Evaluation: -18"};
+    EXPECT_EQ(chess960.lines, expected);
+    EXPECT_EQ(chess960.standardError, "");
+    // the same king read as standard chess reads it: f1's -30 and the g1 rook shut in
+    const EngineRun standard = RunEngine("position " + kingMayCastle + "\neval\nquit\n");
+    EXPECT_EQ(standard.lines, (std::vector<std::string>{"Kovrant v 1.1d", "Evaluation: -1622"}));
+}
+
 }  // namespace

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "eval/param.h"
 #include "hash/hash.h"
+#include "position/castling.h"
 #include "position/genmoves.h"
 #include "position/movemake.h"
 #include "position_fixture.h"
@@ -638,6 +640,90 @@ TEST_F(EvalFixture, ColourExchangedTwinsOfWalkPositionsScoreTheSame) {
     for (const std::string& fen : fens) {
         const std::string mirror = MirrorFen(fen);
         ASSERT_EQ(Eval(mirror.c_str()), Eval(fen.c_str())) << fen << " against " << mirror;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Chess960 (UCI_Chess960): the terms that read the start read the position's own
+
+namespace {
+
+// The full-window score of fen loaded with Chess960's castling, and of the same FEN as
+// standard chess reads it (its file letters are no rights there, and rights do not enter
+// the standard evaluation).
+std::int32_t EvalChess960(const std::string& fen) {
+    if (!LoadFen(fen, true)) throw std::runtime_error("refused FEN: " + fen);
+    return Evaluate(0, -Infinite, Infinite);
+}
+std::int32_t EvalStandard(const std::string& fen) {
+    if (!LoadFen(fen, false)) throw std::runtime_error("refused FEN: " + fen);
+    return Evaluate(0, -Infinite, Infinite);
+}
+
+struct Chess960Reading {
+    const char* name;
+    const char* fen;      // both queens on: the middle game, white to move
+    std::int32_t change;  // the Chess960 score less the standard one
+};
+
+class Chess960Readings : public EvalFixture, public ::testing::WithParamInterface<Chess960Reading> {};
+
+}  // namespace
+
+TEST_P(Chess960Readings, ScoreWhatTheStartMeans) {
+    const Chess960Reading& c = GetParam();
+    const std::int32_t chess960 = EvalChess960(c.fen);
+    EXPECT_EQ(chess960 - EvalStandard(c.fen), c.change) << c.fen;
+    const std::string mirror = MirrorFen(c.fen);
+    EXPECT_EQ(EvalChess960(mirror), chess960) << mirror;
+}
+
+// Black keeps the standard array without rights, so only white's terms differ; white has
+// no minor piece, so that the rows read the king terms alone.
+INSTANTIATE_TEST_SUITE_P(
+    Eval, Chess960Readings,
+    ::testing::Values(
+        // king f1 with both rights: e1's -20, not f1's -30, and the g1 rook is not shut in (50)
+        Chess960Reading{"KingOnF1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 60},
+        // the short right gone: the g1 rook is shut in again
+        Chess960Reading{"KingOnF1MayCastleLongOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w D - 0 1", 10},
+        // castled short from f1: g1's 30 with the intact shelter, as the standard castled king
+        Chess960Reading{"CastledToG1FromF1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1RKQ w - - 0 1", 0},
+        // king g1 beside its h1 rook, both rights: e1's -20 where standard reads g1's 30 and the trap's -50
+        Chess960Reading{"KingOnG1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/Q3R1KR w HE - 0 1", 0},
+        // castled short from g1 (the rook to f1): g1's 30, as standard
+        Chess960Reading{"CastledToG1FromG1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/Q3RRK1 w - - 0 1", 0},
+        // king b1 between its rooks, both rights: e1's -20 for b1's 30 and the a1 trap's -50
+        Chess960Reading{"KingOnB1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKR2Q2 w CA - 0 1", 0},
+        // the long right gone: the a1 rook is shut in (-50) beside a king read as uncastled
+        Chess960Reading{"KingOnB1MayCastleShortOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RKR2Q2 w C - 0 1", -50},
+        // castled long from b1: c1's 20, as the standard king castled long
+        Chess960Reading{"CastledToC1FromB1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1RKR1Q2 w - - 0 1", 0},
+        // king d1 with both rights: e1's -20, not d1's -30
+        Chess960Reading{"KingOnD1MayCastle", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R2K2QR w HA - 0 1", 10},
+        // without the black queen white plays the end game: the rights change nothing
+        Chess960Reading{"EndGameKingOnF1", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/3R1KRQ w GD - 0 1", 0}),
+    [](const ::testing::TestParamInfo<Chess960Reading>& c) { return std::string(c.param.name); });
+
+// From the standard start every Chess960 reading is the standard one: each position of
+// the walks, reached by Chess960's generator and makes, scores the same with Chess960's
+// terms as with the standard ones.
+TEST_F(EvalFixture, Chess960FromTheStandardStartScoresAsStandardChess) {
+    for (const char* root : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                             "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"}) {
+        Load(root, true);
+        int compared = 0;
+        auto compare = [&](std::uint8_t ply) {
+            const std::int32_t chess960 = Evaluate(ply, -Infinite, Infinite);
+            Chess960.on = false;
+            const std::int32_t standard = Evaluate(ply, -Infinite, Infinite);
+            Chess960.on = true;
+            ++compared;
+            ASSERT_EQ(chess960, standard) << root << ": " << BoardFen(ply);
+        };
+        WalkTree(3, 0, compare);
+        EXPECT_GT(compared, 9000) << root;
     }
 }
 
