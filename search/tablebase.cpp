@@ -21,16 +21,6 @@ extern "C" {
 }
 
 const bool TablebasesBuilt = true;
-int TablebasePieces = 0;
-int SyzygyProbeDepth = 1;
-bool SyzygyFiftyMoves = true;
-int SyzygyProbeLimit = 7;
-int ProbePieces = 0;
-int ProbeLimit = 7;
-int ProbeDepth = 1;
-bool ProbeFiftyMoves = true;
-bool RootTableRanked = false;
-bool RootTableKeeps[SlotsPerPly + 1];
 
 namespace {
 
@@ -191,10 +181,6 @@ void SetSyzygyPath(std::string_view folders) {
         (unreadable.empty() ? "holds no Syzygy table" : "holds no Syzygy table (no folder " + unreadable + ")") +
         "; no tables are probed");
 }
-
-void SetSyzygyProbeDepth(std::int32_t plies) { SyzygyProbeDepth = plies; }
-void SetSyzygy50MoveRule(bool on) { SyzygyFiftyMoves = on; }
-void SetSyzygyProbeLimit(std::int32_t pieces) { SyzygyProbeLimit = pieces; }
 
 void TakeTablebaseOptions() {
     ProbeLimit = SyzygyProbeLimit;
